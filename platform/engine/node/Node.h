@@ -18,6 +18,15 @@ class Renderer;
 class Scene;
 class Touch;
 
+class Node;
+
+namespace detail {
+// Draws a subtree into the render target that is current now, using the node's own local transform
+// only. The render module installs it; while it is null, Node::visit() draws nothing.
+using VisitHook = void (*)(Node* node);
+extern VisitHook visitIntoCurrentTarget;
+}  // namespace detail
+
 class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
@@ -160,6 +169,7 @@ public:
     // Pauses or resumes this node's actions, timers and listeners.
     virtual void pause();
     virtual void resume();
+    bool isPaused() const { return _paused; }
 
     // ---- timers ----
     void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
@@ -235,6 +245,7 @@ protected:
 
     bool _running = false;
     bool _transitionFinished = false;
+    bool _paused = false;
 
     struct ComponentEntry {
         std::string key;

@@ -1,8 +1,10 @@
 // Timers: per-target callbacks with interval, repeat, delay, pause and keys.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -34,6 +36,28 @@ public:
     bool isTargetPaused(const Ref* target) const;
     size_t entryCount() const;
 
+    // Every-frame callback of target (a node's update): called each frame with that frame's dt,
+    // before every interval timer. Scheduling it again only keeps the first.
+    void scheduleUpdate(const Callback& callback, Ref* target, bool paused);
+    void unscheduleUpdate(Ref* target);
+    bool isUpdateScheduled(const Ref* target) const;
+
+    // For inspection.
+    struct EntryInfo {
+        const Ref* target;
+        std::string key;  // "" for an every-frame callback
+        float interval;
+        unsigned repeat;
+        float delay;
+        bool everyFrame;
+        bool targetPaused;
+    };
+    // Live entries: every-frame callbacks, then timers, each in registration order.
+    std::vector<EntryInfo> entries() const;
+    std::vector<EntryInfo> entriesForTarget(const Ref* target) const;
+
+    // Phase 3: every-frame callbacks, then interval timers, in registration order.
+    // Entries added during it start in the next frame.
     void update(float dt);
 
 private:

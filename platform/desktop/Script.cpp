@@ -1,0 +1,314 @@
+#include "Script.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "TextParse.h"
+
+namespace eng::desktop {
+namespace {
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+// Splits a line into words and quoted strings, dropping a trailing comment. False (with why) on a
+// malformed quote.
+bool tokenize(const std::string& line, std::vector<Token>& out, std::string& why) {
+    size_t i = 0, n = line.size();
+    auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+    while (i < n) {
+        while (i < n && isSpace(line[i])) ++i;
+        if (i >= n || line[i] == '#') break;
+        Token t;
+        if (line[i] == '"') {
+            t.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < n && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+                t.text += c;
+            }
+            if (!closed) {
+                why = "unterminated quote";
+                return false;
+            }
+            if (i < n && !isSpace(line[i]) && line[i] != '#') {
+                why = "text right after a closing quote";
+                return false;
+            }
+        } else {
+            while (i < n && !isSpace(line[i]) && line[i] != '#') {
+                if (line[i] == '"') {
+                    why = "a quote inside a word";
+                    return false;
+                }
+                t.text += line[i++];
+            }
+        }
+        out.push_back(std::move(t));
+    }
+    return true;
+}
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+struct Spec {
+    const char* name;
+    ScriptCommand::Kind kind;
+    int numbers;           // plain number arguments
+    const char* usage;
+};
+
+constexpr Spec kSpecs[] = {
+    {"wait", ScriptCommand::Kind::Wait, 1, "wait S"},
+    {"tap", ScriptCommand::Kind::Tap, 2, "tap X Y"},
+    {"drag", ScriptCommand::Kind::Drag, 5, "drag X1 Y1 X2 Y2 S"},
+    {"down", ScriptCommand::Kind::Down, 2, "down X Y"},
+    {"move", ScriptCommand::Kind::Move, 2, "move X Y"},
+    {"up", ScriptCommand::Kind::Up, 2, "up X Y"},
+    {"tilt", ScriptCommand::Kind::Tilt, 3, "tilt X Y Z"},
+    {"back", ScriptCommand::Kind::Back, 0, "back"},
+    {"background", ScriptCommand::Kind::Background, 0, "background"},
+    {"foreground", ScriptCommand::Kind::Foreground, 0, "foreground"},
+    {"screenshot", ScriptCommand::Kind::Screenshot, -1, "screenshot FILE"},
+    {"expect", ScriptCommand::Kind::Expect, -1, "expect \"TEXT\" S"},
+};
+
+// Parses one non-empty command line; "" on success, else what is wrong.
+std::string parseCommand(const std::vector<Token>& tokens, ScriptCommand& c) {
+    const Token& head = tokens[0];
+    const Spec* spec = nullptr;
+    if (!head.quoted) {
+        for (const Spec& s : kSpecs) {
+            if (head.text == s.name) spec = &s;
+        }
+    }
+    if (!spec) return "unknown command \"" + head.text + "\"";
+    c.kind = spec->kind;
+    const std::string usage = std::string("expected: ") + spec->usage;
+    const size_t argc = tokens.size() - 1;
+
+    auto number = [&](size_t i, double& out) { return !tokens[i].quoted && parseFiniteDouble(tokens[i].text, out); };
+
+    switch (spec->kind) {
+    case ScriptCommand::Kind::Screenshot:
+        if (argc != 1 || tokens[1].text.empty()) return usage;
+        c.text = tokens[1].text;
+        return "";
+    case ScriptCommand::Kind::Expect:
+        if (argc != 2 || !tokens[1].quoted) return usage;
+        if (tokens[1].text.empty()) return "expect needs a non-empty text";
+        if (!number(2, c.args[0])) return "\"" + tokens[2].text + "\" is not a number; " + usage;
+        if (c.args[0] < 0) return "a time cannot be negative";
+        c.text = tokens[1].text;
+        return "";
+    default:
+        break;
+    }
+
+    if (argc != static_cast<size_t>(spec->numbers)) return usage;
+    for (size_t i = 1; i <= argc; ++i) {
+        if (!number(i, c.args[i - 1])) return "\"" + tokens[i].text + "\" is not a number; " + usage;
+    }
+    bool lastIsTime = spec->kind == ScriptCommand::Kind::Wait || spec->kind == ScriptCommand::Kind::Drag;
+    if (lastIsTime && c.args[argc - 1] < 0) return "a time cannot be negative";
+    return "";
+}
+
+}  // namespace
+
+ScriptParseResult parseScript(const std::string& text) {
+    ScriptParseResult r;
+    size_t pos = 0;
+    int lineNo = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string raw = text.substr(pos, end - pos);
+        ++lineNo;
+        pos = end + 1;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+
+        std::vector<Token> tokens;
+        std::string why;
+        if (!tokenize(raw, tokens, why)) {
+            r.errorLine = lineNo;
+            r.error = why;
+            r.commands.clear();
+            return r;
+        }
+        if (tokens.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        ScriptCommand c;
+        c.line = lineNo;
+        c.source = trim(raw);
+        why = parseCommand(tokens, c);
+        if (!why.empty()) {
+            r.errorLine = lineNo;
+            r.error = why;
+            r.commands.clear();
+            return r;
+        }
+        r.commands.push_back(std::move(c));
+        if (end == text.size()) break;
+    }
+    return r;
+}
+
+ScriptRunner::ScriptRunner(std::string scriptName, const std::vector<ScriptCommand>& commands,
+                           ScriptTarget& target, double frameInterval)
+    : _name(std::move(scriptName)), _commands(commands), _target(target),
+      _interval(frameInterval > 0 ? frameInterval : 1.0 / 60.0) {
+    for (const ScriptCommand& c : _commands) expand(c);
+}
+
+long long ScriptRunner::framesFor(double seconds) const {
+    if (seconds <= 0) return 0;
+    return static_cast<long long>(std::ceil(seconds / _interval - 1e-6));
+}
+
+void ScriptRunner::expand(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    auto touch = [&](TouchPhase phase, double x, double y) {
+        Op op{Op::Kind::Touch, &c};
+        op.phase = phase;
+        op.point = Point(static_cast<float>(x), static_cast<float>(y));
+        _ops.push_back(op);
+    };
+    auto wait = [&](long long frames) {
+        Op op{Op::Kind::WaitFrames, &c};
+        op.frames = frames;
+        _ops.push_back(op);
+    };
+    switch (c.kind) {
+    case K::Wait: wait(framesFor(c.args[0])); break;
+    case K::Tap:
+        touch(TouchPhase::Began, c.args[0], c.args[1]);
+        touch(TouchPhase::Ended, c.args[0], c.args[1]);
+        break;
+    case K::Drag: {
+        const double x1 = c.args[0], y1 = c.args[1], x2 = c.args[2], y2 = c.args[3];
+        touch(TouchPhase::Began, x1, y1);
+        long long n = framesFor(c.args[4]);
+        if (n == 0) {
+            touch(TouchPhase::Moved, x2, y2);
+        }
+        for (long long k = 1; k <= n; ++k) {
+            double t = static_cast<double>(k) / static_cast<double>(n);
+            wait(1);
+            touch(TouchPhase::Moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+        }
+        wait(framesFor(0.05));
+        touch(TouchPhase::Ended, x2, y2);
+        break;
+    }
+    case K::Down: touch(TouchPhase::Began, c.args[0], c.args[1]); break;
+    case K::Move: touch(TouchPhase::Moved, c.args[0], c.args[1]); break;
+    case K::Up: touch(TouchPhase::Ended, c.args[0], c.args[1]); break;
+    case K::Tilt: _ops.push_back(Op{Op::Kind::Tilt, &c}); break;
+    case K::Back: _ops.push_back(Op{Op::Kind::Back, &c}); break;
+    case K::Background: _ops.push_back(Op{Op::Kind::Background, &c}); break;
+    case K::Foreground: _ops.push_back(Op{Op::Kind::Foreground, &c}); break;
+    case K::Screenshot: _ops.push_back(Op{Op::Kind::Screenshot, &c}); break;
+    case K::Expect: {
+        Op op{Op::Kind::Expect, &c};
+        op.frames = framesFor(c.args[0]);
+        _ops.push_back(op);
+        break;
+    }
+    }
+}
+
+void ScriptRunner::onLogLine(const std::string& line) {
+    if (_state != State::Running) return;
+    _pendingLines.push_back(line);
+}
+
+void ScriptRunner::frameDone() { ++_frames; }
+
+bool ScriptRunner::matchPending(const std::string& text) {
+    for (size_t i = 0; i < _pendingLines.size(); ++i) {
+        if (_pendingLines[i].find(text) != std::string::npos) {
+            _pendingLines.erase(_pendingLines.begin(), _pendingLines.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScriptRunner::runOp(const Op& op) {
+    const ScriptCommand& c = *op.command;
+    switch (op.kind) {
+    case Op::Kind::Touch: _target.touch(op.phase, op.point); return true;
+    case Op::Kind::Tilt: _target.tilt(c.args[0], c.args[1], c.args[2]); return true;
+    case Op::Kind::Back: _target.back(); return true;
+    case Op::Kind::Background: _target.enterBackground(); return true;
+    case Op::Kind::Foreground: _target.enterForeground(); return true;
+    case Op::Kind::Screenshot: _target.screenshot(c.text); return true;
+    case Op::Kind::WaitFrames:
+        if (!_blocked) {
+            _blocked = true;
+            _blockedUntil = _frames + op.frames;
+        }
+        if (_frames < _blockedUntil) return false;
+        _blocked = false;
+        return true;
+    case Op::Kind::Expect:
+        if (!_blocked) {
+            _blocked = true;
+            _blockedUntil = _frames + op.frames;
+        }
+        if (matchPending(c.text)) {
+            _blocked = false;
+            return true;
+        }
+        if (_frames < _blockedUntil) return false;
+        _blocked = false;
+        _state = State::Failed;
+        char secs[32];
+        std::snprintf(secs, sizeof secs, "%g", c.args[0]);
+        _failure = _name + " line " + std::to_string(c.line) + ": no log line containing \"" + c.text +
+                   "\" within " + secs + " s: " + c.source;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::failPendingExpect(const std::string& why) {
+    if (_state != State::Running || _next >= _ops.size() || _ops[_next].kind != Op::Kind::Expect) return false;
+    const ScriptCommand& c = *_ops[_next].command;
+    _state = State::Failed;
+    _failure = _name + " line " + std::to_string(c.line) + ": no log line containing \"" + c.text + "\" before " +
+               why + ": " + c.source;
+    return true;
+}
+
+ScriptRunner::State ScriptRunner::update() {
+    // A command may log, and a log line may reach back here; never run commands re-entrantly.
+    if (_updating || _state != State::Running) return _state;
+    _updating = true;
+    while (_state == State::Running && _next < _ops.size()) {
+        if (!runOp(_ops[_next])) break;
+        ++_next;
+    }
+    if (_state == State::Running && _next >= _ops.size()) _state = State::Done;
+    _updating = false;
+    return _state;
+}
+
+}  // namespace eng::desktop

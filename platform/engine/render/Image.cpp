@@ -1,0 +1,159 @@
+#include "engine/render/Image.h"
+
+#include <png.h>
+
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+
+namespace eng {
+namespace {
+
+Image::Provider& provider() {
+    static auto* p = new Image::Provider();
+    return *p;
+}
+
+}  // namespace
+
+void Image::setProvider(Provider p) { provider() = std::move(p); }
+
+Image* Image::create() {
+    auto* img = new Image();
+    img->autorelease();
+    return img;
+}
+
+const char* Image::describe(LoadResult r) {
+    switch (r) {
+        case LoadResult::Ok: return "ok";
+        case LoadResult::Missing: return "missing";
+        case LoadResult::Empty: return "empty file";
+        case LoadResult::Corrupt: return "corrupt";
+        case LoadResult::Unsupported: return "unsupported format";
+    }
+    return "?";
+}
+
+Image::LoadResult Image::loadQuiet(const std::string& path, std::string* resolvedPath) {
+    if (resolvedPath) resolvedPath->clear();
+    if (path.empty()) return LoadResult::Missing;
+    if (provider() && provider()(path, *this)) {
+        if (resolvedPath) *resolvedPath = path;
+        return isEmpty() ? LoadResult::Corrupt : LoadResult::Ok;
+    }
+    FileUtils* fu = FileUtils::getInstance();
+    std::string full = fu->fullPathForFilename(path);
+    if (full.empty()) return LoadResult::Missing;
+    if (resolvedPath) *resolvedPath = full;
+    std::vector<uint8_t> bytes = fu->getDataFromFile(full);
+    if (bytes.empty()) return LoadResult::Empty;
+    static const uint8_t kPngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kPngSig, 8) != 0) {
+        // JPEG and others are not decoded; a short or unknown header is a broken picture.
+        bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+        return jpeg ? LoadResult::Unsupported : LoadResult::Corrupt;
+    }
+    return loadFromMemory(bytes.data(), bytes.size()) ? LoadResult::Ok : LoadResult::Corrupt;
+}
+
+bool Image::load(const std::string& path) {
+    LoadResult r = loadQuiet(path);
+    if (r == LoadResult::Ok) return true;
+    log("image load failed: %s (%s)", path.c_str(), describe(r));
+    return false;
+}
+
+bool Image::loadFromMemory(const uint8_t* bytes, size_t size, std::string* error) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&img, bytes, size)) {
+        if (error) *error = img.message;
+        png_image_free(&img);
+        return false;
+    }
+    bool alpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    img.format = PNG_FORMAT_RGBA;
+    if (img.width == 0 || img.height == 0 || img.width > 16384 || img.height > 16384) {
+        if (error) *error = "bad size";
+        png_image_free(&img);
+        return false;
+    }
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) {
+        if (error) *error = img.message;
+        png_image_free(&img);
+        return false;
+    }
+    _width = static_cast<int>(img.width);
+    _height = static_cast<int>(img.height);
+    _hasAlpha = alpha;
+    _pixels = std::move(px);
+    return true;
+}
+
+bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool hasAlpha) {
+    if (!rgba || width <= 0 || height <= 0) return false;
+    std::vector<uint8_t> px(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    setPixels(width, height, std::move(px), hasAlpha);
+    return true;
+}
+
+void Image::setPixels(int width, int height, std::vector<uint8_t> rgba, bool hasAlpha) {
+    _width = width > 0 ? width : 0;
+    _height = height > 0 ? height : 0;
+    rgba.resize(static_cast<size_t>(_width) * _height * 4);
+    _pixels = std::move(rgba);
+    _hasAlpha = hasAlpha;
+}
+
+Color4B Image::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return Color4B(0, 0, 0, 0);
+    const uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+bool Image::encodePng(std::vector<uint8_t>& out, bool withAlpha) const {
+    out.clear();
+    if (isEmpty()) return false;
+    std::vector<uint8_t> rgb;
+    const uint8_t* src = _pixels.data();
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = static_cast<png_uint_32>(_width);
+    img.height = static_cast<png_uint_32>(_height);
+    img.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    if (!withAlpha) {
+        size_t n = static_cast<size_t>(_width) * _height;
+        rgb.resize(n * 3);
+        for (size_t i = 0; i < n; ++i) std::memcpy(&rgb[i * 3], &_pixels[i * 4], 3);
+        src = rgb.data();
+    }
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&img, nullptr, &size, 0, src, 0, nullptr)) return false;
+    out.resize(size);
+    if (!png_image_write_to_memory(&img, out.data(), &size, 0, src, 0, nullptr)) {
+        out.clear();
+        return false;
+    }
+    out.resize(size);
+    return true;
+}
+
+bool Image::savePng(const std::string& path, bool withAlpha) const {
+    std::vector<uint8_t> bytes;
+    if (!encodePng(bytes, withAlpha)) {
+        log("image save failed: %s (nothing to encode)", path.c_str());
+        return false;
+    }
+    if (!FileUtils::getInstance()->writeDataToFile(bytes, path)) {
+        log("image save failed: %s (cannot write)", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng
