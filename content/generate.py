@@ -3,8 +3,8 @@
 
     /usr/bin/python3 generate.py --out DIR [--stamp FILE] [--jobs N]
 
-The new content is made beside DIR and then put in its place, so a failed run leaves
-the previous content as it was and no stale file survives a successful one."""
+The new content is made beside DIR and then put in its place folder by folder, so a failed
+run leaves the previous content as it was and no stale file survives a successful one."""
 import argparse
 import multiprocessing
 import os
@@ -78,14 +78,25 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
         return 1
 
-    old = None
-    if os.path.exists(out):
-        old = out + ".old"
-        shutil.rmtree(old, ignore_errors=True)
-        os.rename(out, old)
-    os.rename(work, out)
-    if old:
-        shutil.rmtree(old, ignore_errors=True)
+    # The content folder is also CMake's build folder of content/, so only the top-level
+    # folders the manifest fills are replaced (and those a previous run made are removed).
+    record = os.path.join(out, ".content-folders")
+    tops = sorted(os.listdir(work))
+    previous = []
+    if os.path.exists(record):
+        with open(record) as f:
+            previous = [line.strip() for line in f if line.strip()]
+    os.makedirs(out, exist_ok=True)
+    for top in sorted(set(tops) | set(previous)):
+        target = os.path.join(out, top)
+        if os.path.lexists(target):
+            aside = os.path.join(work, ".old-" + top)
+            os.rename(target, aside)
+        if top in tops:
+            os.rename(os.path.join(work, top), target)
+    shutil.rmtree(work, ignore_errors=True)
+    with open(record, "w") as f:
+        f.write("\n".join(tops) + "\n")
     if args.stamp:
         with open(args.stamp, "w") as f:
             f.write("%d files\n" % len(tasks))

@@ -30,15 +30,15 @@ def item_colour(n):
     return colorsys.hsv_to_rgb(h, s, v)
 
 
-def colour(spec):
+def colour(code):
     """'#rrggbb', or a palette letter and number: c colours 1-12, h chocolates 1-6,
     j juices 0-14, n items 1-20, k creams 1-12, f a flavour name."""
-    if isinstance(spec, (tuple, list)):
-        return tuple(spec)
-    spec = str(spec)
-    if spec.startswith("#"):
-        return hexrgb(spec)
-    kind, rest = spec[0], spec[1:]
+    if isinstance(code, (tuple, list)):
+        return tuple(code)
+    code = str(code)
+    if code.startswith("#"):
+        return hexrgb(code)
+    kind, rest = code[0], code[1:]
     if kind == "f":
         return hexrgb(JUICE15[FRUITS.index(rest)]) if rest in FRUITS else hexrgb("#DFF6FF")
     n = int(rest)
@@ -52,7 +52,7 @@ def colour(spec):
         return item_colour(n)
     if kind == "k":
         return lighten(hexrgb(COLOURS12[(n - 1) % 12]), 0.45)
-    raise ValueError("colour " + spec)
+    raise ValueError("colour " + code)
 
 
 def lighten(c, k):
@@ -2392,16 +2392,23 @@ def d_fruitpiece(ctx, W, H, p):
     bounds = {2: [0], 3: [37, -37], 4: [55, 0, -55], 5: [66, 22, -22, -66]}[cuts]
     edges = [W / 2] + bounds + [-W / 2]
     right, left = edges[piece - 1], edges[piece]
+    # the whole fruit lying on the board, as wide as the frame, cut into vertical slices
+    col = colour("f" + name)
     ctx.save()
     ctx.rectangle(left + 1, -H / 2, right - left - 2, H)
     ctx.clip()
-    s = min(W, H) / 2 - 6
-    if name == "banana":
-        ctx.scale(W / H, 1)
-    fruit(ctx, name, s * 1.1) if name in FRUITS else ellipse(ctx, 0, 0, W / 2 - 8, H / 2 - 8)
-    if name not in FRUITS:
-        ctx.set_source_rgb(*hexrgb("#E9F8FF"))
+    ellipse(ctx, 0, 6, W / 2 - 6, H / 2 - 14)
+    paint(ctx, col, lw=5)
+    r = rng("seeds", name)
+    for _ in range(16):
+        ellipse(ctx, r.uniform(-W * 0.38, W * 0.38), r.uniform(-H * 0.2, H * 0.28), 3, 4.5)
+        ctx.set_source_rgba(*darken(col, 0.45), 0.8)
         ctx.fill()
+    shine(ctx, -W * 0.15, -H * 0.18, W * 0.18, H * 0.07, 0.45)
+    if name in ("pineapple", "strawberry", "raspberry", "apple", "green_apple", "peach"):
+        for k in (-1, 0, 1):
+            poly(ctx, [(k * 22 - 12, -H / 2 + 22), (k * 30, -H / 2 + 2), (k * 22 + 12, -H / 2 + 22)])
+            paint(ctx, hexrgb("#4E9F34"), lw=2)
     ctx.restore()
 
 
@@ -2442,11 +2449,11 @@ def d_boy(ctx, W, H, p):
 FUNCS = {name[2:]: fn for name, fn in globals().items() if name.startswith("d_")}
 
 
-def render(path, size, spec):
+def render(path, size, params):
     W, H = size
     surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, W, H)
     ctx = cairo.Context(surf)
     ctx.translate(W / 2, H / 2)
-    FUNCS[spec["fn"]](ctx, W, H, spec)
+    FUNCS[params["fn"]](ctx, W, H, params)
     surf.flush()
     surf.write_to_png(path)

@@ -12,12 +12,12 @@ def load(path):
         return json.load(f)
 
 
-def _spec_values(spec, lists):
-    if isinstance(spec, str) and spec.startswith("@"):
-        return list(lists[spec[1:]])
-    if isinstance(spec, dict):
-        return list(spec["values"])
-    lo, hi = spec
+def _range_values(rng, lists):
+    if isinstance(rng, str) and rng.startswith("@"):
+        return list(lists[rng[1:]])
+    if isinstance(rng, dict):
+        return list(rng["values"])
+    lo, hi = rng
     return list(range(lo, hi + 1))
 
 
@@ -30,11 +30,11 @@ def expand(entry, lists):
     elif fields == 0:
         combos = [()]
     else:
-        specs = [_spec_values(s, lists) for s in entry["for"]]
+        ranges = [_range_values(s, lists) for s in entry["for"]]
         if entry.get("zip"):
-            combos = [tuple([v] * fields) for v in specs[0]]
+            combos = [tuple([v] * fields) for v in ranges[0]]
         else:
-            combos = list(itertools.product(*specs))
+            combos = list(itertools.product(*ranges))
     out = []
     for vals in combos:
         if len(vals) != fields:

@@ -5,6 +5,7 @@
 #include "engine/node/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/node/View.h"
+#include "framework/CMVisibleRect.h"
 
 namespace eng::desktop {
 namespace {
@@ -17,7 +18,7 @@ public:
         d->setStatsShown(false);
         d->setFrameInterval(1.0 / 60.0);
         d->setProjection2D();
-        d->getOpenGLView()->setDesignResolutionSize(640.f, 960.f);
+        CMVisibleRect::setupVisibleRect(640.f, 960.f);
         d->runWithScene(Scene::create());
         return true;
     }

@@ -20,7 +20,8 @@ class Application;
 class Node;
 }  // namespace eng
 
-// Weak: null when the game does not define it.
+// Weak: null when the game does not define it. (The game is linked as an object library, so a
+// definition in any of its sources is always seen.)
 eng::Application* createGameApplication() __attribute__((weak));
 
 namespace eng {

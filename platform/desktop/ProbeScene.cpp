@@ -1,6 +1,7 @@
 // "DesktopProbe": a screen of the developer scene list for checking the program itself. It paints
 // the window, the design canvas and two corner marks, shows the finger, and logs every touch (in
 // design points), key and change of tilt it receives, and plays a (missing) sound at each release.
+// At its start it logs one draw of each random stream.
 //
 // Colours: window dark blue (20, 30, 90); design canvas teal (40, 160, 140); a red 80 x 80 mark at
 // the canvas's bottom-left corner, a yellow 80 x 80 mark at its top-right; the finger a white
@@ -11,24 +12,21 @@
 #include "Program.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/events/Accelerometer.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/node/Director.h"
 #include "engine/node/Layer.h"
 #include "engine/render/Renderer.h"
+#include "framework/CMVisibleRect.h"
 
 namespace eng::desktop {
 namespace {
 
 Color4F rgb(int r, int g, int b) { return Color4F(r / 255.f, g / 255.f, b / 255.f, 1.f); }
 
-Point designOffset() {
-    Director* d = Director::getInstance();
-    const Point o = d->getVisibleOrigin();
-    const Size s = d->getVisibleSize();
-    return Point(o.x + (s.width - kDesignWidth) / 2.f, o.y + (s.height - kDesignHeight) / 2.f);
-}
+Point designOffset() { return CMVisibleRect::getDesignOffset(); }
 
 class ProbeLayer : public Layer {
 public:
@@ -66,7 +64,10 @@ public:
     void onEnter() override {
         Layer::onEnter();
         Accelerometer::setEnabled(true);
-        log("Probe: ready, frame %llu", static_cast<unsigned long long>(Director::getInstance()->getFrameIndex()));
+        // One draw of each random stream, to show how the run was seeded.
+        log("Probe: ready, frame %llu, random %u %ld %d",
+            static_cast<unsigned long long>(Director::getInstance()->getFrameIndex()), Random::crand(),
+            Random::lrand48(), Random::uniformInt(0, 1000000));
     }
 
     void draw(Renderer* r, const AffineTransform& t) override {

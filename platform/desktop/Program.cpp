@@ -1,11 +1,11 @@
 #include "Program.h"
 
 #include <SDL2/SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +28,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "framework/CMVisibleRect.h"
 
 #ifndef DOVRIN_DEFAULT_CONTENT
 #define DOVRIN_DEFAULT_CONTENT ""
@@ -167,13 +168,14 @@ bool Program::createSurface() {
             std::fprintf(stderr, "dovrin: cannot start the video system: %s\n", SDL_GetError());
             return false;
         }
-        _videoInited = true;
         int w = _options.width, h = _options.height;
         if (!_options.hasSize()) fittedWindowSize(w, h);
         _context = GLContext::createWindowed(kWindowTitle, w, h);
     }
     if (!_context) {
-        std::fprintf(stderr, "dovrin: cannot create the drawing surface (see the log)\n");
+        const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+        std::fprintf(stderr, "dovrin: cannot create the drawing surface (see the log)%s\n",
+                     !_options.headless && noDisplay ? "; there is no display: try --headless" : "");
         return false;
     }
     _renderer = std::make_unique<Renderer>(_context.get());
@@ -306,13 +308,21 @@ int Program::loop() {
 }
 
 void Program::tearDown() {
+    // Closes the sound device.
     if (_renderer || _context) AudioEngine::resetForTesting();
-    _renderer.reset();
-    _context.reset();
     _app.reset();
-    if (_videoInited) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        _videoInited = false;
+    // The drawing surface and the video system stay up until the process ends: shutting the GL
+    // driver and SDL's video down unloads libraries that leave their allocations unreachable
+    // behind, which the sanitizer build reports as leaks of ours.
+    struct Surface {
+        std::unique_ptr<Renderer> renderer;
+        std::unique_ptr<GLContext> context;
+    };
+    static Surface* kept = nullptr;
+    if (_renderer || _context) {
+        if (!kept) kept = new Surface();
+        kept->renderer = std::move(_renderer);
+        kept->context = std::move(_context);
     }
     resetLogSink();
     _runner.reset();
@@ -413,12 +423,7 @@ void Program::updateKeyTilt() {
     Accelerometer::setReading(x, y, kRestingZ);
 }
 
-Point Program::designOffset() const {
-    Director* d = Director::getInstance();
-    const Point o = d->getVisibleOrigin();
-    const Size s = d->getVisibleSize();
-    return Point(o.x + (s.width - kDesignWidth) / 2.f, o.y + (s.height - kDesignHeight) / 2.f);
-}
+Point Program::designOffset() const { return CMVisibleRect::getDesignOffset(); }
 
 void Program::touchWorld(TouchPhase phase, const Point& world) {
     _touchDown = phase == TouchPhase::Began || (phase == TouchPhase::Moved && _touchDown);

@@ -71,7 +71,6 @@ private:
     std::unique_ptr<Application> _app;
     std::unique_ptr<GLContext> _context;
     std::unique_ptr<Renderer> _renderer;
-    bool _videoInited = false;
 
     bool _inBackground = false;
     bool _touchDown = false;

@@ -65,14 +65,14 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-struct Spec {
+struct Shape {
     const char* name;
     ScriptCommand::Kind kind;
     int numbers;           // plain number arguments
     const char* usage;
 };
 
-constexpr Spec kSpecs[] = {
+constexpr Shape kShapes[] = {
     {"wait", ScriptCommand::Kind::Wait, 1, "wait S"},
     {"tap", ScriptCommand::Kind::Tap, 2, "tap X Y"},
     {"drag", ScriptCommand::Kind::Drag, 5, "drag X1 Y1 X2 Y2 S"},
@@ -90,20 +90,20 @@ constexpr Spec kSpecs[] = {
 // Parses one non-empty command line; "" on success, else what is wrong.
 std::string parseCommand(const std::vector<Token>& tokens, ScriptCommand& c) {
     const Token& head = tokens[0];
-    const Spec* spec = nullptr;
+    const Shape* shape = nullptr;
     if (!head.quoted) {
-        for (const Spec& s : kSpecs) {
-            if (head.text == s.name) spec = &s;
+        for (const Shape& s : kShapes) {
+            if (head.text == s.name) shape = &s;
         }
     }
-    if (!spec) return "unknown command \"" + head.text + "\"";
-    c.kind = spec->kind;
-    const std::string usage = std::string("expected: ") + spec->usage;
+    if (!shape) return "unknown command \"" + head.text + "\"";
+    c.kind = shape->kind;
+    const std::string usage = std::string("expected: ") + shape->usage;
     const size_t argc = tokens.size() - 1;
 
     auto number = [&](size_t i, double& out) { return !tokens[i].quoted && parseFiniteDouble(tokens[i].text, out); };
 
-    switch (spec->kind) {
+    switch (shape->kind) {
     case ScriptCommand::Kind::Screenshot:
         if (argc != 1 || tokens[1].text.empty()) return usage;
         c.text = tokens[1].text;
@@ -119,11 +119,11 @@ std::string parseCommand(const std::vector<Token>& tokens, ScriptCommand& c) {
         break;
     }
 
-    if (argc != static_cast<size_t>(spec->numbers)) return usage;
+    if (argc != static_cast<size_t>(shape->numbers)) return usage;
     for (size_t i = 1; i <= argc; ++i) {
         if (!number(i, c.args[i - 1])) return "\"" + tokens[i].text + "\" is not a number; " + usage;
     }
-    bool lastIsTime = spec->kind == ScriptCommand::Kind::Wait || spec->kind == ScriptCommand::Kind::Drag;
+    bool lastIsTime = shape->kind == ScriptCommand::Kind::Wait || shape->kind == ScriptCommand::Kind::Drag;
     if (lastIsTime && c.args[argc - 1] < 0) return "a time cannot be negative";
     return "";
 }

@@ -63,9 +63,10 @@ bool programExists(const std::string& name) {
     return false;
 }
 
-RunResult runProgram(const std::vector<std::string>& argv, const TempDir& dir, double timeoutSeconds) {
-    RunResult r;
-    const std::string outPath = dir.file(".stdout"), errPath = dir.file(".stderr");
+Child::~Child() { kill(); }
+
+bool Child::start(const std::vector<std::string>& argv, const std::string& outPath, const std::string& errPath,
+                  const std::vector<std::string>& env) {
     pid_t pid = fork();
     if (pid == 0) {
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -75,28 +76,66 @@ RunResult runProgram(const std::vector<std::string>& argv, const TempDir& dir, d
         dup2(out, 1);
         dup2(err, 2);
         setpgid(0, 0);
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execvp(args[0], args.data());
         _exit(127);
     }
-    if (pid < 0) return r;
+    _pid = pid;
+    return pid > 0;
+}
+
+int Child::wait(double timeoutSeconds, bool* timedOut) {
+    if (timedOut) *timedOut = false;
+    if (_pid <= 0) return -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     int status = 0;
-    while (true) {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
+    while (waitpid(_pid, &status, WNOHANG) != _pid) {
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(-pid, SIGKILL);
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            r.timedOut = true;
-            break;
+            if (timedOut) *timedOut = true;
+            kill();
+            return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (!r.timedOut && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+    _pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Child::kill() {
+    if (_pid <= 0) return;
+    ::kill(-_pid, SIGKILL);
+    ::kill(_pid, SIGKILL);
+    int status = 0;
+    waitpid(_pid, &status, 0);
+    _pid = -1;
+}
+
+std::string readFile(const std::string& path) { return readAll(path); }
+
+bool waitForText(const std::string& path, const std::string& text, double timeoutSeconds, int times) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    auto count = [&] {
+        const std::string all = readAll(path);
+        int n = 0;
+        for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size())) ++n;
+        return n;
+    };
+    while (count() < times) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+RunResult runProgram(const std::vector<std::string>& argv, const TempDir& dir, double timeoutSeconds) {
+    RunResult r;
+    const std::string outPath = dir.file(".stdout"), errPath = dir.file(".stderr");
+    Child child;
+    if (!child.start(argv, outPath, errPath)) return r;
+    r.exitCode = child.wait(timeoutSeconds, &r.timedOut);
     r.out = readAll(outPath);
     r.err = readAll(errPath);
     return r;

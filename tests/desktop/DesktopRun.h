@@ -30,6 +30,29 @@ private:
     std::string _path;
 };
 
+// A child process with its standard output and error in files; killed when dropped while running.
+class Child {
+public:
+    Child() = default;
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    // argv[0] is looked up on PATH; env entries ("NAME=value") are added to the environment.
+    bool start(const std::vector<std::string>& argv, const std::string& outPath, const std::string& errPath,
+               const std::vector<std::string>& env = {});
+    // The exit code, or -1 when it was killed (timedOut tells whether the wait ran out).
+    int wait(double timeoutSeconds, bool* timedOut = nullptr);
+    void kill();
+    bool running() const { return _pid > 0; }
+
+private:
+    int _pid = -1;
+};
+
+std::string readFile(const std::string& path);
+// Polls the file until it contains text (at least `times` times); false after timeoutSeconds.
+bool waitForText(const std::string& path, const std::string& text, double timeoutSeconds, int times = 1);
+
 std::string dovrinPath();
 // argv[0] is looked up on PATH; the child is killed after timeoutSeconds.
 RunResult runProgram(const std::vector<std::string>& argv, const TempDir& dir, double timeoutSeconds = 20.0);

@@ -60,3 +60,18 @@ TEST(DesktopOptions, GoodValueFormsAreAccepted) {
     EXPECT_EQ(pic.width, 800);
     EXPECT_EQ(pic.height, 1200);
 }
+
+TEST(DesktopOptions, SeedMakesRunsRepeatable) {
+    auto readyLine = [](const std::string& seed) {
+        TempDir dir;
+        RunResult r = runHeadless({"--scene", "DesktopProbe", "--seconds", "0.05", "--seed", seed}, dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        for (const std::string& l : r.outLines())
+            if (l.rfind("Probe: ready", 0) == 0) return l;
+        return std::string("no ready line");
+    };
+    const std::string first = readyLine("7");
+    EXPECT_TRUE(contains(first, "random ")) << first;
+    EXPECT_EQ(readyLine("7"), first);
+    EXPECT_NE(readyLine("8"), first);
+}

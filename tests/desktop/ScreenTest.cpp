@@ -75,6 +75,7 @@ TEST(DesktopScreen, WindowUnderXvfbShowsTheGame) {
                               dir.file("data"), shot, script, log, dump},
                              dir, 25.0);
     ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << readFile(log) << r.err;
 
     Picture screen;
     std::string why;

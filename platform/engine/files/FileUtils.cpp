@@ -91,7 +91,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         _cache.erase(it);  // removed since: search again
     }
     for (const std::string& p : _searchPaths) {
-        std::string candidate = joinPath(_root + p, name);
+        std::string candidate = joinPath(isAbsolutePath(p) ? p : _root + p, name);
         if (fileExistsOnDisk(candidate)) {
             _cache.emplace(name, candidate);
             return candidate;

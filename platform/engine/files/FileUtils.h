@@ -1,7 +1,8 @@
 // Resource look-up and file access.
 //
 // Resource names resolve against a root folder and an ordered list of search paths: an existing
-// absolute path is used as it is; otherwise root/p/name for each search path p in order, then
+// absolute path is used as it is; otherwise root/p/name for each search path p in order (p itself
+// when it is absolute), then
 // root/name; the first file that exists wins, and "" means nothing matched (the caller logs).
 // Hits are cached (and checked again on use), misses never are, since files appear later; changing
 // the root or the list clears the cache.

@@ -169,10 +169,31 @@ bool GLContext::createFramebuffer(int width, int height) {
     }
     glGenFramebuffers(1, &_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glGenRenderbuffers(1, &_colorRb);
-    glBindRenderbuffer(GL_RENDERBUFFER, _colorRb);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorRb);
+    // A BGRA colour texture where the driver offers one (the software rasteriser's fast paths
+    // are written for it), else an RGBA8 renderbuffer.
+    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    bool bgra = ext && std::string(ext).find("GL_EXT_texture_format_BGRA8888") != std::string::npos;
+    bool attached = false;
+    if (bgra) {
+        glGenTextures(1, &_colorTex);
+        glBindTexture(GL_TEXTURE_2D, _colorTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTex, 0);
+        attached = glGetError() == GL_NO_ERROR;
+        if (!attached) {
+            glDeleteTextures(1, &_colorTex);
+            _colorTex = 0;
+        }
+    }
+    if (!attached) {
+        glGenRenderbuffers(1, &_colorRb);
+        glBindRenderbuffer(GL_RENDERBUFFER, _colorRb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorRb);
+    }
     glGenRenderbuffers(1, &_depthStencilRb);
     glBindRenderbuffer(GL_RENDERBUFFER, _depthStencilRb);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
@@ -196,8 +217,9 @@ bool GLContext::createFramebuffer(int width, int height) {
 void GLContext::destroyFramebuffer() {
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
     if (_colorRb) glDeleteRenderbuffers(1, &_colorRb);
+    if (_colorTex) glDeleteTextures(1, &_colorTex);
     if (_depthStencilRb) glDeleteRenderbuffers(1, &_depthStencilRb);
-    _fbo = _colorRb = _depthStencilRb = 0;
+    _fbo = _colorRb = _depthStencilRb = _colorTex = 0;
 }
 
 }  // namespace eng

@@ -56,7 +56,7 @@ private:
     bool _headless = true;
     std::string _backend;
     int _width = 0, _height = 0;
-    GLuint _fbo = 0, _colorRb = 0, _depthStencilRb = 0;
+    GLuint _fbo = 0, _colorRb = 0, _depthStencilRb = 0, _colorTex = 0;
 
     // EGL
     void* _eglDisplay = nullptr;

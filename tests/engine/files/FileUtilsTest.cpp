@@ -76,6 +76,12 @@ TEST_F(FileUtilsTest, MissesAreNotCachedAndHitsFollowChanges) {
     fu()->setResourceRoot(other.string());
     EXPECT_EQ(fu()->fullPathForFilename("share.png"), (other / "ui/share.png").string());
 
+    // An absolute search path is taken as it is.
+    fu()->setSearchPaths({(base / "abs").string(), "ui"});
+    svc::writeFile(base / "abs/share.png", "4");
+    EXPECT_EQ(fu()->fullPathForFilename("share.png"), (base / "abs/share.png").string());
+    fu()->setSearchPaths({"ui"});
+
     // A cached hit that was deleted is searched again instead of being reported.
     svc::fs::remove(other / "ui/share.png");
     EXPECT_FALSE(fu()->isFileExist("share.png"));

@@ -1,0 +1,14 @@
+// Answers of the phone services (permission, album) reach the game on the main loop, at the end of
+// phase 3 (after the timers) of a frame after the one that asked, and never inside the call.
+#pragma once
+
+#include <functional>
+
+namespace framework_detail {
+
+// Runs fn once, in the AfterTimers hooks of the first frame stepped after the current one. A call
+// between two steps counts as part of the last step, so the answer comes in the next step. When
+// the director is reset first, fn never runs.
+void runAfterTimersOfNextFrame(std::function<void()> fn);
+
+}  // namespace framework_detail

@@ -1,0 +1,454 @@
+#include "framework/ScribbleNode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+using eng::Point;
+using eng::Size;
+
+namespace {
+
+// ---------------------------------------------------------------- the stamp shader
+
+const char* kStampVertex = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+uniform vec2 u_canvasSize;
+varying vec2 v_uv;
+varying vec2 v_canvas;
+void main() {
+    gl_Position = vec4(a_pos / u_canvasSize * 2.0 - 1.0, 0.0, 1.0);
+    v_uv = a_uv;
+    v_canvas = a_pos;
+}
+)";
+
+// Pass 0 scales the canvas by (1 - a) (blend ZERO, ONE_MINUS_SRC_ALPHA); pass 1 adds target * a
+// (blend ONE, ONE). Together: canvas <- target * a + canvas * (1 - a).
+const char* kStampFragment = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying vec2 v_uv;
+varying vec2 v_canvas;
+uniform sampler2D u_brush;
+uniform sampler2D u_target;
+uniform sampler2D u_pattern;
+uniform float u_fullBrush;
+uniform float u_opacity;
+uniform float u_pass;
+uniform float u_hasTarget;
+uniform vec2 u_targetOrigin;
+uniform vec2 u_targetSize;
+uniform vec4 u_targetRect;
+uniform vec2 u_targetTexSize;
+uniform float u_targetTopFirst;
+uniform float u_usePattern;
+uniform vec2 u_patternOrigin;
+uniform vec2 u_patternSize;
+uniform vec3 u_patternColor;
+uniform float u_tolerance;
+
+vec4 targetTexel() {
+    if (u_hasTarget < 0.5) return vec4(0.0);
+    vec2 local = (v_canvas - u_targetOrigin) / u_targetSize;
+    if (local.x < 0.0 || local.y < 0.0 || local.x >= 1.0 || local.y >= 1.0) return vec4(0.0);
+    vec2 texel = floor(local * u_targetRect.zw);
+    float row = u_targetTopFirst > 0.5 ? (u_targetRect.w - 1.0 - texel.y) : texel.y;
+    vec2 st = (vec2(u_targetRect.x + texel.x, u_targetRect.y + row) + 0.5) / u_targetTexSize;
+    return texture2D(u_target, st);
+}
+
+bool patternMatches() {
+    vec2 local = v_canvas - u_patternOrigin;
+    if (local.x < 0.0 || local.y < 0.0 || local.x >= u_patternSize.x || local.y >= u_patternSize.y) return false;
+    vec2 texel = floor(local);
+    vec2 st = (vec2(texel.x, u_patternSize.y - 1.0 - texel.y) + 0.5) / u_patternSize;
+    vec4 p = texture2D(u_pattern, st);
+    if (p.a <= 0.0) return false;
+    vec3 d = abs(p.rgb - u_patternColor);
+    float limit = u_tolerance + 0.0001;
+    return d.r <= limit && d.g <= limit && d.b <= limit;
+}
+
+void main() {
+    if (u_usePattern > 0.5 && !patternMatches()) discard;
+    float a = (u_fullBrush > 0.5 ? 1.0 : texture2D(u_brush, v_uv).a) * u_opacity;
+    if (a <= 0.0) discard;
+    if (u_pass < 0.5) {
+        gl_FragColor = vec4(0.0, 0.0, 0.0, a);
+    } else {
+        gl_FragColor = targetTexel() * a;
+    }
+}
+)";
+
+struct StampProgram {
+    GLuint program = 0;
+    unsigned generation = 0;
+    bool failed = false;
+    GLint canvasSize = -1, fullBrush = -1, opacity = -1, pass = -1, hasTarget = -1, targetOrigin = -1,
+          targetSize = -1, targetRect = -1, targetTexSize = -1, targetTopFirst = -1, usePattern = -1,
+          patternOrigin = -1, patternSize = -1, patternColor = -1, tolerance = -1;
+};
+
+GLuint compileShader(GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[1024] = {0};
+        glGetShaderInfoLog(s, sizeof buf - 1, nullptr, buf);
+        eng::log("ScribbleNode: stamp shader does not compile: %s", buf);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+// The kit's program for the current context, made on first use; null when there is no context
+// or it does not build (logged once per context).
+StampProgram* stampProgram() {
+    if (!eng::GLContext::current()) return nullptr;
+    static StampProgram sp;
+    const unsigned gen = eng::GLContext::generation();
+    if (sp.generation != gen) sp = StampProgram{0, gen};
+    if (sp.program) return &sp;
+    if (sp.failed) return nullptr;
+    sp.failed = true;
+    GLuint vs = compileShader(GL_VERTEX_SHADER, kStampVertex);
+    GLuint fs = compileShader(GL_FRAGMENT_SHADER, kStampFragment);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return nullptr;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glBindAttribLocation(p, 0, "a_pos");
+    glBindAttribLocation(p, 1, "a_uv");
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[1024] = {0};
+        glGetProgramInfoLog(p, sizeof buf - 1, nullptr, buf);
+        eng::log("ScribbleNode: stamp shader does not link: %s", buf);
+        glDeleteProgram(p);
+        return nullptr;
+    }
+    sp.program = p;
+    sp.failed = false;
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "u_brush"), 0);
+    glUniform1i(glGetUniformLocation(p, "u_target"), 1);
+    glUniform1i(glGetUniformLocation(p, "u_pattern"), 2);
+    sp.canvasSize = glGetUniformLocation(p, "u_canvasSize");
+    sp.fullBrush = glGetUniformLocation(p, "u_fullBrush");
+    sp.opacity = glGetUniformLocation(p, "u_opacity");
+    sp.pass = glGetUniformLocation(p, "u_pass");
+    sp.hasTarget = glGetUniformLocation(p, "u_hasTarget");
+    sp.targetOrigin = glGetUniformLocation(p, "u_targetOrigin");
+    sp.targetSize = glGetUniformLocation(p, "u_targetSize");
+    sp.targetRect = glGetUniformLocation(p, "u_targetRect");
+    sp.targetTexSize = glGetUniformLocation(p, "u_targetTexSize");
+    sp.targetTopFirst = glGetUniformLocation(p, "u_targetTopFirst");
+    sp.usePattern = glGetUniformLocation(p, "u_usePattern");
+    sp.patternOrigin = glGetUniformLocation(p, "u_patternOrigin");
+    sp.patternSize = glGetUniformLocation(p, "u_patternSize");
+    sp.patternColor = glGetUniformLocation(p, "u_patternColor");
+    sp.tolerance = glGetUniformLocation(p, "u_tolerance");
+    return &sp;
+}
+
+struct StampVertex {
+    float x, y, u, v;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- ScribbleNode
+
+ScribbleNode* ScribbleNode::create(int width, int height) {
+    return create(Size(static_cast<float>(width), static_cast<float>(height)));
+}
+
+ScribbleNode* ScribbleNode::create(const Size& size) { return eng::createAndInit<ScribbleNode>(size); }
+
+bool ScribbleNode::init(const Size& size) {
+    if (!eng::Node::init()) return false;
+    const int w = std::max(1, static_cast<int>(size.width));
+    const int h = std::max(1, static_cast<int>(size.height));
+    _canvasSize = Size(static_cast<float>(w), static_cast<float>(h));
+    _canvas = eng::RenderTexture::create(w, h);
+    if (!_canvas) return false;
+    if (eng::Texture* t = _canvas->getTexture()) t->setSmooth(true);
+    addChild(_canvas);
+    return true;
+}
+
+ScribbleNode::~ScribbleNode() {
+    if (_target) _target->release();
+    if (_brush) _brush->release();
+}
+
+void ScribbleNode::useTarget(const std::string& path) {
+    eng::Sprite* sprite = eng::Sprite::create(path);
+    useTarget(sprite->getTexture() ? sprite : nullptr);
+}
+
+void ScribbleNode::useTarget(eng::Sprite* sprite) {
+    if (sprite) sprite->retain();
+    if (_target) _target->release();
+    _target = sprite;
+}
+
+bool ScribbleNode::useBrush(const std::string& path, int type, float scale) {
+    eng::Sprite* sprite = eng::Sprite::create(path);
+    // A picture that does not load is logged by the sprite.
+    if (!sprite->getTexture()) return false;
+    return useBrush(sprite, type, scale);
+}
+
+bool ScribbleNode::useBrush(eng::Sprite* brush, int type, float scale) {
+    if (!brush || !brush->getTexture()) {
+        eng::log("ScribbleNode: a brush without a picture");
+        return false;
+    }
+    brush->retain();
+    if (_brush) _brush->release();
+    _brush = brush;
+    _brushType = type;
+    _brushScale = scale;
+    return true;
+}
+
+Point ScribbleNode::worldToCanvas(const Point& worldPoint) const {
+    const Point local = _canvas->convertToNodeSpace(worldPoint);
+    return local + Point(_canvasSize.width / 2.f, _canvasSize.height / 2.f);
+}
+
+void ScribbleNode::paint(const Point& worldPoint) {
+    const Point p = worldToCanvas(worldPoint);
+    drawStamps(&p, 1, false);
+}
+
+void ScribbleNode::paint(const Point& fromWorld, const Point& toWorld) {
+    const Point a = worldToCanvas(fromWorld);
+    const Point b = worldToCanvas(toWorld);
+    if (!a.isFinite() || !b.isFinite()) return;
+    const float length = a.distance(b);
+    std::vector<Point> points;
+    const Point dir = length > 0.f ? (b - a) / length : Point();
+    for (float d = 0.f; d < length; d += 2.f) points.push_back(a + dir * d);
+    points.push_back(b);
+    drawStamps(points.data(), points.size(), false);
+}
+
+void ScribbleNode::resetCanvas() { _canvas->clear(0, 0, 0, 0); }
+
+void ScribbleNode::fillWithTarget() {
+    const Point centre(_canvasSize.width / 2.f, _canvasSize.height / 2.f);
+    drawStamps(&centre, 1, true);
+}
+
+void ScribbleNode::drawStamps(const Point* canvasPoints, size_t count, bool fullCanvas) {
+    if (count == 0) return;
+    if (!fullCanvas && !_brush) {
+        if (!_loggedNoBrush) eng::log("ScribbleNode: paint without a brush");
+        _loggedNoBrush = true;
+        return;
+    }
+    eng::Renderer* renderer = eng::Renderer::current();
+    StampProgram* sp = renderer ? stampProgram() : nullptr;
+    if (!sp) return;
+    const PatternTest pattern = patternTest();
+    if (pattern.blocksAll) return;
+
+    // Textures first: uploading binds them.
+    GLuint brushTex = 0;
+    float u0 = 0.f, v0 = 0.f, u1 = 1.f, v1 = 1.f;
+    float bw = _canvasSize.width, bh = _canvasSize.height;
+    if (!fullCanvas) {
+        eng::Texture* t = _brush->getTexture();
+        brushTex = t->prepareForDraw();
+        if (!brushTex) return;
+        const eng::Rect r = _brush->getTextureRect();
+        const float tw = static_cast<float>(t->getPixelsWide()), th = static_cast<float>(t->getPixelsHigh());
+        u0 = r.getMinX() / tw;
+        u1 = r.getMaxX() / tw;
+        // A file's first stored row is its top; a render target's is its bottom.
+        if (t->isRenderTarget()) {
+            v0 = r.getMinY() / th;  // bottom of the quad
+            v1 = r.getMaxY() / th;
+        } else {
+            v0 = r.getMaxY() / th;
+            v1 = r.getMinY() / th;
+        }
+        const float s = std::fabs(_brushScale);
+        bw = r.size.width * s;
+        bh = r.size.height * s;
+    }
+    GLuint targetTex = 0;
+    eng::Rect targetRect;
+    Size targetTexSize, targetSize;
+    bool targetTopFirst = true;
+    if (_target && _target->getTexture() && _brushType != kBrushEraser) {
+        eng::Texture* t = _target->getTexture();
+        targetTex = t->prepareForDraw();
+        targetRect = _target->getTextureRect();
+        targetTexSize = Size(static_cast<float>(t->getPixelsWide()), static_cast<float>(t->getPixelsHigh()));
+        targetSize = Size(targetRect.size.width * std::fabs(_target->getScaleX()),
+                          targetRect.size.height * std::fabs(_target->getScaleY()));
+        targetTopFirst = !t->isRenderTarget();
+        if (targetSize.empty() || targetTexSize.empty()) targetTex = 0;
+    }
+
+    std::vector<StampVertex> quads;
+    quads.reserve(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        const Point c = canvasPoints[i];
+        if (!c.isFinite()) continue;
+        const float x0 = c.x - bw / 2.f, x1 = c.x + bw / 2.f, y0 = c.y - bh / 2.f, y1 = c.y + bh / 2.f;
+        quads.push_back({x0, y0, u0, v0});
+        quads.push_back({x1, y0, u1, v0});
+        quads.push_back({x0, y1, u0, v1});
+        quads.push_back({x1, y1, u1, v1});
+    }
+    if (quads.empty()) return;
+
+    _canvas->begin();
+    renderer->flush();
+    glUseProgram(sp->program);
+    glUniform2f(sp->canvasSize, _canvasSize.width, _canvasSize.height);
+    glUniform1f(sp->fullBrush, fullCanvas ? 1.f : 0.f);
+    glUniform1f(sp->opacity, fullCanvas ? 1.f : _brushOpacity / 255.f);
+    glUniform1f(sp->hasTarget, targetTex ? 1.f : 0.f);
+    glUniform2f(sp->targetOrigin, (_canvasSize.width - targetSize.width) / 2.f,
+                (_canvasSize.height - targetSize.height) / 2.f);
+    glUniform2f(sp->targetSize, std::max(1.f, targetSize.width), std::max(1.f, targetSize.height));
+    glUniform4f(sp->targetRect, targetRect.getMinX(), targetRect.getMinY(), targetRect.size.width,
+                targetRect.size.height);
+    glUniform2f(sp->targetTexSize, std::max(1.f, targetTexSize.width), std::max(1.f, targetTexSize.height));
+    glUniform1f(sp->targetTopFirst, targetTopFirst ? 1.f : 0.f);
+    glUniform1f(sp->usePattern, pattern.enabled ? 1.f : 0.f);
+    glUniform2f(sp->patternOrigin, pattern.origin.x, pattern.origin.y);
+    glUniform2f(sp->patternSize, std::max(1.f, pattern.size.width), std::max(1.f, pattern.size.height));
+    glUniform3f(sp->patternColor, pattern.r, pattern.g, pattern.b);
+    glUniform1f(sp->tolerance, pattern.tolerance);
+
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, pattern.enabled ? pattern.texture : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, targetTex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, brushTex);
+
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDisableVertexAttribArray(2);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(StampVertex), &quads[0].x);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(StampVertex), &quads[0].u);
+    glEnable(GL_BLEND);
+    const bool paintsTarget = _brushType != kBrushEraser;
+    for (size_t q = 0; q < quads.size() / 4; ++q) {
+        glUniform1f(sp->pass, 0.f);
+        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(q * 4), 4);
+        if (paintsTarget) {
+            glUniform1f(sp->pass, 1.f);
+            glBlendFunc(GL_ONE, GL_ONE);
+            glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(q * 4), 4);
+        }
+        ++_stamps;
+    }
+    // The renderer sets its program, buffers, attributes and blending at each flush; it uses
+    // texture unit 0 only.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnableVertexAttribArray(2);
+    _canvas->end();
+    glFlush();
+}
+
+// ---------------------------------------------------------------- ScribblePatternNode
+
+ScribblePatternNode* ScribblePatternNode::create(const Size& size) {
+    return eng::createAndInit<ScribblePatternNode>(size);
+}
+
+ScribblePatternNode::~ScribblePatternNode() { releasePatternTexture(); }
+
+void ScribblePatternNode::releasePatternTexture() {
+    if (_patternTexture && _patternGeneration == eng::GLContext::generation() && eng::GLContext::current())
+        glDeleteTextures(1, &_patternTexture);
+    _patternTexture = 0;
+    _patternGeneration = 0;
+}
+
+bool ScribblePatternNode::setPattern(const std::string& path) {
+    releasePatternTexture();
+    _hasPattern = false;
+    _patternPixels.clear();
+    _patternW = _patternH = 0;
+    eng::Image image;
+    if (!image.load(path) || image.isEmpty()) return false;
+    _patternW = image.getWidth();
+    _patternH = image.getHeight();
+    _patternPixels = image.pixels();
+    _hasPattern = true;
+    return true;
+}
+
+void ScribblePatternNode::setPatternColor(float r, float g, float b, float a) { _patternColor = eng::Color4F(r, g, b, a); }
+
+void ScribblePatternNode::setPatternColor(const eng::Color4B& c) { _patternColor = eng::Color4F(c); }
+
+ScribbleNode::PatternTest ScribblePatternNode::patternTest() {
+    PatternTest t;
+    t.enabled = true;
+    if (!_hasPattern || !eng::GLContext::current()) {
+        t.blocksAll = true;
+        return t;
+    }
+    if (!_patternTexture || _patternGeneration != eng::GLContext::generation()) {
+        _patternTexture = 0;
+        GLuint tex = 0;
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _patternW, _patternH, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     _patternPixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        _patternTexture = tex;
+        _patternGeneration = eng::GLContext::generation();
+    }
+    t.texture = _patternTexture;
+    t.size = Size(static_cast<float>(_patternW), static_cast<float>(_patternH));
+    t.origin = Point((_canvasSize.width - t.size.width) / 2.f, (_canvasSize.height - t.size.height) / 2.f);
+    t.r = _patternColor.r;
+    t.g = _patternColor.g;
+    t.b = _patternColor.b;
+    t.tolerance = _tolerance;
+    return t;
+}

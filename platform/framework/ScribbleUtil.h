@@ -1,0 +1,25 @@
+// Helpers of the painting kit.
+#pragma once
+
+#include "engine/base/Types.h"
+
+namespace eng {
+class Image;
+}
+
+class ScribbleUtil {
+public:
+    static ScribbleUtil* getInstance();
+    static void resetForTesting();
+
+    // The bytes of the pixel at column clamp(floor(x), 0, w - 1) and row clamp(h - floor(y), 0, h - 1)
+    // (y counted from the bottom, rows from the top); alpha 255 for pictures without alpha.
+    // (0, 0, 0, 0) for a missing or empty picture.
+    eng::Color4B getColor(const eng::Image* image, const eng::Point& point) const;
+    eng::Color4B getColor(const eng::Image& image, const eng::Point& point) const { return getColor(&image, point); }
+
+    virtual ~ScribbleUtil() = default;
+
+private:
+    ScribbleUtil() = default;
+};
