@@ -128,7 +128,8 @@ eng::ActionInterval* ActionHelper::createRotatePromptRight() { return rotateProm
 
 eng::ActionInterval* ActionHelper::moveToPostionByBezier(const Point& start, const Point& end, float seconds,
                                                          const Point& offset) {
-    const float sigma = end.x >= start.x ? 1.f : -1.f;
+    // Sideways towards the end; straight up when the end is right above or below the start.
+    const float sigma = end.x > start.x ? 1.f : (end.x < start.x ? -1.f : 0.f);
     const Point c = start + Point(sigma * offset.x, offset.y);
     return eng::BezierTo::create(seconds, c, c, end);
 }

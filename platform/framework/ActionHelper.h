@@ -49,8 +49,8 @@ public:
     // The same with the angles negated.
     static eng::ActionInterval* createRotatePromptRight();
 
-    // BezierTo(seconds, c, c, end), c = start + (sigma * offset.x, offset.y), sigma = +1 when
-    // end.x >= start.x, else -1. The curve starts wherever the node is when it runs.
+    // BezierTo(seconds, c, c, end), c = start + (sigma * offset.x, offset.y), sigma the sign of
+    // end.x - start.x (0 when they are equal). The curve starts wherever the node is when it runs.
     static eng::ActionInterval* moveToPostionByBezier(const eng::Point& start, const eng::Point& end, float seconds,
                                                       const eng::Point& offset);
 

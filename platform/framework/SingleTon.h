@@ -6,6 +6,7 @@
 //     class Store : public SingleTon<Store> { friend class SingleTon<Store>; Store(); ... };
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 
@@ -40,6 +41,11 @@ protected:
     SingleTon() = default;
 
 private:
-    static std::string registryName() { return std::string("SingleTon<") + typeid(T).name() + ">"; }
+    // The type's name and the address of its slot: unique even for same-named types of different
+    // files.
+    static std::string registryName() {
+        return std::string("SingleTon<") + typeid(T).name() + "@" +
+               std::to_string(reinterpret_cast<std::uintptr_t>(&s_instance)) + ">";
+    }
     static inline T* s_instance = nullptr;
 };

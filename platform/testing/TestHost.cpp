@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,8 @@
 #include "engine/node/Node.h"
 #include "engine/node/Scene.h"
 #include "engine/node/View.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/ScrollView.h"
 
 namespace eng::testing {
 
@@ -51,6 +54,7 @@ TestHost::TestHost() {
 }
 
 TestHost::~TestHost() {
+    EventDispatcher::setCustomEventObserver(nullptr);
     Director::resetForTesting();
     ResetRegistry::resetAll();
     // Objects freed by a drain may hand more to the pool (a dying node's components): drain until
@@ -78,7 +82,11 @@ void TestHost::resetAll() {
     FileUtils::resetForTesting();
     Settings::resetForTesting();
     Random::reset();
+    ParticleSystem::seedCounter(0);
+    ui::ScrollView::setInertiaAllowed(true);
     Accelerometer::reset();
+    _customEvents.clear();
+    EventDispatcher::setCustomEventObserver([this](const std::string& name) { _customEvents.push_back(name); });
 
     removeTempDir();
     char pattern[] = "/tmp/dovrin-test-XXXXXX";
@@ -243,6 +251,21 @@ DispatchReport TestHost::keyRelease(KeyCode code) { return dispatcher()->dispatc
 void TestHost::pressBack() {
     keyPress(KeyCode::Back);
     keyRelease(KeyCode::Back);
+}
+
+// ---------------------------------------------------------------- random, scroll views, custom events
+
+void TestHost::seedAll(uint64_t n) {
+    Random::seedAll(n);
+    ParticleSystem::seedCounter(n);
+}
+
+void TestHost::setScrollInertia(bool allowed) { ui::ScrollView::setInertiaAllowed(allowed); }
+
+bool TestHost::scrollInertia() const { return ui::ScrollView::isInertiaAllowed(); }
+
+int TestHost::countCustomEvent(const std::string& name) const {
+    return static_cast<int>(std::count(_customEvents.begin(), _customEvents.end(), name));
 }
 
 // ---------------------------------------------------------------- log

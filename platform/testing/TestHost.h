@@ -48,8 +48,9 @@ public:
     static TestHost* current();
 
     // Rebuilds the process state: registered resets, the director (scenes, scheduler, actions,
-    // dispatcher, hooks, view), files, settings, random, accelerometer; a fresh temporary writable
-    // folder; a 640 x 960 px view with the 640 x 960 design fit; the log captured from here on.
+    // dispatcher, hooks, view), files, settings, random and the particle seed counter (seedAll(0)),
+    // accelerometer, scroll inertia allowed; a fresh temporary writable folder; a 640 x 960 px view
+    // with the 640 x 960 design fit; the log and the custom events captured from here on.
     void resetAll();
 
     // Runs after every resetAll() (process-wide; kept across resets), in the order added.
@@ -95,6 +96,21 @@ public:
     // Press and release of the back key.
     void pressBack();
 
+    // ---- random ----
+    // Seeds the three random generators (Random::seedAll) and the particle seed counter with n.
+    void seedAll(uint64_t n);
+
+    // ---- scroll views ----
+    // Off: no scroll view of the process glides on after a release (deterministic drags).
+    void setScrollInertia(bool allowed);
+    bool scrollInertia() const;
+
+    // ---- custom events ----
+    // The name of every custom event dispatched since the reset (or the last clear), in order.
+    const std::vector<std::string>& customEvents() const { return _customEvents; }
+    int countCustomEvent(const std::string& name) const;
+    void clearCustomEvents() { _customEvents.clear(); }
+
     // ---- log ----
     const std::vector<std::string>& logLines() const { return _log; }
     bool logContains(const std::string& text) const;
@@ -134,6 +150,7 @@ private:
     void removeTempDir();
 
     std::vector<std::string> _log;
+    std::vector<std::string> _customEvents;
     bool _echoLog = false;
     std::string _tempDir;
     std::string _resourceRoot;

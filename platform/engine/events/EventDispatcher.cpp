@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/base/ResetRegistry.h"
 #include "engine/events/Accelerometer.h"
 #include "engine/node/Director.h"
 #include "engine/node/Node.h"
@@ -18,6 +19,11 @@ namespace {
 // The root under which input is delivered (the running scene), and whether the loop is stopped.
 Node* inputRoot() { return Director::getInstance()->getRunningScene(); }
 bool loopStopped() { return Director::getInstance()->isLoopStopped(); }
+
+std::function<void(const std::string&)>& customEventObserver() {
+    static auto* observer = new std::function<void(const std::string&)>();  // used after static destructors
+    return *observer;
+}
 
 Node* rootOf(Node* n) {
     while (n->getParent()) n = n->getParent();
@@ -261,7 +267,16 @@ void EventDispatcher::removeAllEventListeners() {
 void EventDispatcher::setEnabled(bool enabled) { _impl->enabled = enabled; }
 bool EventDispatcher::isEnabled() const { return _impl->enabled; }
 
+void EventDispatcher::setCustomEventObserver(std::function<void(const std::string&)> observer) {
+    customEventObserver() = std::move(observer);
+    ResetRegistry::add("eng::EventDispatcher custom event observer", [] { customEventObserver() = nullptr; });
+}
+
 void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userData) {
+    if (const auto& observer = customEventObserver()) {
+        auto copy = observer;  // the observer may replace itself
+        copy(name);
+    }
     auto order = _impl->ordered(
         [&name](const EventListener* l) {
             return l->_type == EventListener::Type::Custom &&

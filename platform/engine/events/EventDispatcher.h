@@ -63,6 +63,9 @@ public:
 
     // Synchronous: every live listener of the name runs, in order, before this returns.
     void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
+    // Process-wide: called with the name of every custom event any dispatcher dispatches, before its
+    // listeners run, listeners or not (the test host's spy). Null removes it; a reset clears it.
+    static void setCustomEventObserver(std::function<void(const std::string&)> observer);
 
     // Input entry points, called by the director's input phase and by the test host (synchronously).
     // Only the first active finger is dispatched; other fingers are ignored until it lifts.

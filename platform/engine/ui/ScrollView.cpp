@@ -218,13 +218,15 @@ void ScrollView::update(float dt) {
         if (done && !_autoScrolling) fireScrollEvent(ScrollEvent::AutoscrollEnded);
         return;
     }
-    // Inertia.
+    // Inertia: the speed decays, then moves the container for this frame.
+    bool stop = false;
     Point p = _inner->getPosition();
     Point lo, hi;
     scrollRange(lo, hi);
+    _velocity *= std::pow(kInertiaDecayPerFrame, 60.f * dt);
+    if (_velocity.length() < kInertiaStopSpeed) stop = true;
     Point move = _velocity * dt;
     Point next = p;
-    bool stop = false;
     // Past the range's end the inertia ends: with bounce the container comes back, without it
     // stops at the end (and never goes further out than it already was).
     auto axis = [&](float pos, float d, float l, float h) {
@@ -240,8 +242,6 @@ void ScrollView::update(float dt) {
     };
     if (scrollsX()) next.x = axis(p.x, move.x, lo.x, hi.x);
     if (scrollsY()) next.y = axis(p.y, move.y, lo.y, hi.y);
-    _velocity *= std::pow(kInertiaDecayPerFrame, 60.f * dt);
-    if (_velocity.length() < kInertiaStopSpeed) stop = true;
     moveContainerTo(next);
     if (stop && _inertiaScrolling) {
         _inertiaScrolling = false;

@@ -50,6 +50,7 @@ enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
 
 class Widget : public Node {
 public:
+    using TouchEventType = ::eng::ui::TouchEventType;
     using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
     using ClickCallback = std::function<void(Ref* sender)>;
 

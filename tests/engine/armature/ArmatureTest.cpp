@@ -294,6 +294,13 @@ TEST_F(ArmatureTest, TheGeneratedLoadingShakeCompletesOnce) {
     Armature* a = Armature::create("loading_shake");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(Armature::create("ccats"), nullptr);
+    ASSERT_TRUE(ArmatureData::addFile("boy/boy.ExportJson"));
+    Armature* boy = Armature::create("boy");
+    ASSERT_NE(boy, nullptr);
+    for (const char* m : {"walk", "stand by"}) {
+        ASSERT_TRUE(boy->getAnimation()->hasMovement(m)) << m;
+        EXPECT_TRUE(boy->getArmatureData().movement(m)->loop) << m;
+    }
     a->setPosition(320, 480);
     scene->addChild(a);
     record(a);

@@ -89,7 +89,7 @@ TEST_F(ActionHelperTest, BezierControlPointsFollowTheSideOfTheEnd) {
     } cases[] = {
         {"end to the right", Point(100, 100), Point(100, 100), Point(300, 100), Point(300, 350)},
         {"end to the left", Point(100, 100), Point(100, 100), Point(-100, 120), Point(-100, 350)},
-        {"same x counts as right", Point(100, 100), Point(100, 100), Point(100, 400), Point(300, 350)},
+        {"same x rises straight", Point(100, 100), Point(100, 100), Point(100, 400), Point(100, 350)},
         // The curve starts where the node is; `start` only places the bend.
         {"node away from start", Point(0, 0), Point(100, 100), Point(300, 100), Point(300, 350)},
     };
