@@ -188,6 +188,12 @@ bool Program::createSurface() {
     if (!_options.headless) {
         AudioEngine::getInstance()->setBackend(
             std::make_unique<LoggedAudioBackend>(std::make_unique<SdlMixerAudioBackend>()));
+        // The system's handler opens it (SDL runs no shell); headless runs only record and log it.
+        Application::setUrlOpener([](const std::string& url, std::string& error) {
+            if (SDL_OpenURL(url.c_str()) == 0) return true;
+            error = SDL_GetError();
+            return false;
+        });
     }
     return true;
 }
@@ -310,6 +316,7 @@ int Program::loop() {
 void Program::tearDown() {
     // Closes the sound device.
     if (_renderer || _context) AudioEngine::resetForTesting();
+    Application::setUrlOpener(nullptr);
     _app.reset();
     // The drawing surface and the video system stay up until the process ends: shutting the GL
     // driver and SDL's video down unloads libraries that leave their allocations unreachable

@@ -45,26 +45,22 @@ Color4B Pixels::probe(const Point& p) const {
 }
 
 size_t Pixels::countUp(const Rect& rect, const std::function<bool(const Color4B&)>& pred) const {
-    int x0 = std::max(0, static_cast<int>(std::floor(rect.getMinX())));
-    int y0 = std::max(0, static_cast<int>(std::floor(rect.getMinY())));
-    int x1 = std::min(width, static_cast<int>(std::ceil(rect.getMaxX())));
-    int y1 = std::min(height, static_cast<int>(std::ceil(rect.getMaxY())));
-    size_t n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (pred(atUp(x, y))) ++n;
-    return n;
+    return countPointsUp(rect, [&](int x, int y) { return pred(atUp(x, y)); });
 }
 
 size_t Pixels::mismatchesUp(const Pixels& other, const Rect& rect, int tolerance) const {
-    int x0 = std::max(0, static_cast<int>(std::floor(rect.getMinX())));
-    int y0 = std::max(0, static_cast<int>(std::floor(rect.getMinY())));
-    int x1 = std::min(width, static_cast<int>(std::ceil(rect.getMaxX())));
-    int y1 = std::min(height, static_cast<int>(std::ceil(rect.getMaxY())));
+    return countPointsUp(rect, [&](int x, int y) { return !near(atUp(x, y), other.atUp(x, y), tolerance); });
+}
+
+size_t Pixels::countPointsUp(const Rect& rect, const std::function<bool(int x, int y)>& pred) const {
+    const int x0 = std::max(0, static_cast<int>(std::floor(rect.getMinX())));
+    const int y0 = std::max(0, static_cast<int>(std::floor(rect.getMinY())));
+    const int x1 = std::min(width, static_cast<int>(std::ceil(rect.getMaxX())));
+    const int y1 = std::min(height, static_cast<int>(std::ceil(rect.getMaxY())));
     size_t n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (!near(atUp(x, y), other.atUp(x, y), tolerance)) ++n;
+            if (pred(x, y)) ++n;
     return n;
 }
 
@@ -135,5 +131,31 @@ Pixels readImage(RenderTexture* rt) {
 }
 
 bool saveFramePng(const std::string& path) { return readFrame().savePng(path); }
+
+std::string writePicture(TestHost& host, const std::string& name, int w, int h,
+                         const std::function<Color4B(int x, int y)>& fill) {
+    w = std::max(0, w);
+    h = std::max(0, h);
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Color4B c = fill(x, y);
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    Image img;
+    img.setPixels(w, h, std::move(px), true);
+    std::vector<uint8_t> png;
+    if (!img.encodePng(png)) {
+        log("writePicture: could not encode %s", name.c_str());
+        return name;
+    }
+    host.writeResource(name, std::string(png.begin(), png.end()));
+    return name;
+}
+
+std::string writeSolidPicture(TestHost& host, const std::string& name, int w, int h, const Color4B& color) {
+    return writePicture(host, name, w, h, [color](int, int) { return color; });
+}
 
 }  // namespace eng::testing

@@ -18,6 +18,8 @@ class Renderer;
 
 namespace testing {
 
+class TestHost;
+
 // RGBA8, top row first. Helpers named "Up" take y from the bottom (as design points at scale 1).
 struct Pixels {
     int width = 0;
@@ -44,6 +46,10 @@ struct Pixels {
 
     // Writes a PNG (absolute path, or under the writable folder).
     bool savePng(const std::string& path, bool withAlpha = true) const;
+
+private:
+    // The points (x, y up) of rect, clipped to the picture, for which pred holds.
+    size_t countPointsUp(const Rect& rect, const std::function<bool(int x, int y)>& pred) const;
 };
 
 // A colour within tolerance per channel.
@@ -68,6 +74,13 @@ Pixels readFrame();
 Pixels readImage(RenderTexture* rt);
 // The frame saved as PNG; false on failure.
 bool saveFramePng(const std::string& path);
+
+// Writes a w x h PNG picture under the host's temporary resource root whose pixel (x, y from the
+// top) is fill(x, y); answers the name (an encoding failure is logged).
+std::string writePicture(TestHost& host, const std::string& name, int w, int h,
+                         const std::function<Color4B(int x, int y)>& fill);
+// The same in one colour.
+std::string writeSolidPicture(TestHost& host, const std::string& name, int w, int h, const Color4B& color);
 
 }  // namespace testing
 

@@ -38,7 +38,9 @@ TEST(DesktopOptions, BadOptionsExitTwoSayingWhy) {
         {{"--seed", "99999999999999999999999"}, "--seed needs an unsigned whole number"},
         {{"--script", dir.file("missing.script")}, "cannot read the script"},
         {{"--content", dir.file("no-such-folder")}, "the content folder"},
-        {{"--scene", "NoSuchScene", "--script", script}, "unknown scene \"NoSuchScene\"; known scenes: DesktopProbe"},
+        // The list is in byte order and holds the game's screens as well as the probe.
+        {{"--scene", "NoSuchScene", "--script", script}, "unknown scene \"NoSuchScene\"; known scenes: "},
+        {{"--scene", "NoSuchScene", "--script", script}, "DesktopProbe"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : std::string()));

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/files/FileUtils.h"
@@ -15,11 +16,14 @@
 #include "engine/node/Node.h"
 #include "engine/node/Scene.h"
 #include "engine/node/View.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/ScrollView.h"
 #include "testing/TestHost.h"
 
 using eng::Director;
 using eng::Point;
 using eng::TestHost;
+using eng::Size;
 
 namespace {
 
@@ -254,5 +258,127 @@ TEST(TestHostInspect, FindByPathAndTheTreeDump) {
               std::string::npos)
         << dump;
 }
+
+TEST(TestHostRandom, SeedAllSeedsTheGeneratorsAndTheParticleCounterAndAResetRestartsThem) {
+    // What a launch with seed 0 draws, and the seed of the first particle system after it.
+    std::vector<long> atZero;
+    {
+        TestHost fresh;
+        for (int i = 0; i < 3; ++i) atZero.push_back(eng::Random::lrand48());
+        EXPECT_EQ(eng::ParticleSystem::createWithConfig(eng::ParticleConfig{})->getSeed(), 0u);
+    }
+
+    TestHost host;
+    host.seedAll(41);
+    const uint32_t c = eng::Random::crand();
+    const long l = eng::Random::lrand48();
+    const int u = eng::Random::uniformInt(0, 1000000);
+    EXPECT_EQ(eng::ParticleSystem::createWithConfig(eng::ParticleConfig{})->getSeed(), 41u);
+    EXPECT_EQ(eng::ParticleSystem::createWithConfig(eng::ParticleConfig{})->getSeed(), 42u);
+
+    eng::Random::seedAll(41);
+    EXPECT_EQ(eng::Random::crand(), c);
+    EXPECT_EQ(eng::Random::lrand48(), l);
+    EXPECT_EQ(eng::Random::uniformInt(0, 1000000), u);
+
+    // The reset path brings back the launch state, particle counter included.
+    host.resetAll();
+    std::vector<long> again;
+    for (int i = 0; i < 3; ++i) again.push_back(eng::Random::lrand48());
+    EXPECT_EQ(again, atZero);
+    EXPECT_EQ(eng::ParticleSystem::createWithConfig(eng::ParticleConfig{})->getSeed(), 0u);
+}
+
+TEST(TestHostScroll, TheInertiaSwitchStopsEveryGlideAndAResetAllowsItAgain) {
+    TestHost host;
+    eng::Scene* scene = eng::Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    host.step();
+    auto* view = eng::ui::ScrollView::create();
+    view->setDirection(eng::ui::ScrollView::Direction::HORIZONTAL);
+    view->setContentSize(Size(400, 200));
+    view->setInnerContainerSize(Size(20000, 200));
+    view->setPosition(120, 400);
+    scene->addChild(view);
+
+    // A fast flick to the left; answers how far the container glides on after the release.
+    auto glide = [&] {
+        host.drag(Point(500, 500), Point(300, 500), 10, TestHost::kFrame, 0.0);
+        const float released = view->getInnerContainerPosition().x;
+        host.advance(1.0);
+        return released - view->getInnerContainerPosition().x;
+    };
+
+    EXPECT_TRUE(host.scrollInertia());
+    EXPECT_GT(glide(), 50.f);
+    host.setScrollInertia(false);
+    EXPECT_FALSE(host.scrollInertia());
+    EXPECT_FALSE(eng::ui::ScrollView::isInertiaAllowed());
+    EXPECT_EQ(glide(), 0.f);
+
+    host.resetAll();
+    EXPECT_TRUE(host.scrollInertia());
+}
+
+TEST(TestHostEvents, TheSpyRecordsEveryCustomEventInDispatchOrder) {
+    TestHost host;
+    eng::EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+    std::vector<std::string> heard;
+    // A listener that posts a second event while the first is being delivered.
+    d->addCustomEventListener("CSIgnoreAllTouchNotification", [&](eng::EventCustom*) {
+        heard.push_back("all");
+        d->dispatchCustomEvent("nested_begin");
+    });
+    d->dispatchCustomEvent("CSIgnoreTouchOnceNotification");  // nobody listens: still recorded
+    d->dispatchCustomEvent("CSIgnoreAllTouchNotification");
+    d->removeAllEventListeners();                              // the spy is no listener
+    d->dispatchCustomEvent("CSCancelIgnoreAllTouchNotification");
+    d->dispatchCustomEvent("CSIgnoreAllTouchNotification");
+
+    EXPECT_EQ(host.customEvents(),
+              (std::vector<std::string>{"CSIgnoreTouchOnceNotification", "CSIgnoreAllTouchNotification",
+                                        "nested_begin", "CSCancelIgnoreAllTouchNotification",
+                                        "CSIgnoreAllTouchNotification"}));
+    EXPECT_EQ(heard, std::vector<std::string>{"all"});
+    EXPECT_EQ(host.countCustomEvent("CSIgnoreAllTouchNotification"), 2);
+    EXPECT_EQ(host.countCustomEvent("other"), 0);
+
+    host.clearCustomEvents();
+    EXPECT_TRUE(host.customEvents().empty());
+    // A new dispatcher after a reset is watched as well, and the record starts empty.
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("before_reset");
+    host.resetAll();
+    EXPECT_TRUE(host.customEvents().empty());
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("after_reset");
+    EXPECT_EQ(host.customEvents(), std::vector<std::string>{"after_reset"});
+}
+
+TEST(TestHostFakes, OpenUrlRecordsAndLogsAndHandsTheUrlToTheOpenerWhenOneIsSet) {
+    TestHost host;
+    App app;
+    EXPECT_FALSE(eng::Application::hasUrlOpener());  // headless: recorded and logged only
+    app.openUrl("https://example.org/a");
+
+    std::vector<std::string> opened;
+    eng::Application::setUrlOpener([&](const std::string& url, std::string& error) {
+        opened.push_back(url);
+        error = "no handler";
+        return url != "https://example.org/fails";
+    });
+    app.openUrl("https://example.org/b");
+    app.openUrl("https://example.org/fails");
+
+    EXPECT_EQ(app.openedUrls(), (std::vector<std::string>{"https://example.org/a", "https://example.org/b",
+                                                          "https://example.org/fails"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/b", "https://example.org/fails"}));
+    EXPECT_EQ(host.logLines(),
+              (std::vector<std::string>{"openUrl: https://example.org/a", "openUrl: https://example.org/b",
+                                        "openUrl: https://example.org/fails",
+                                        "openUrl: could not open https://example.org/fails: no handler"}));
+
+    host.resetAll();
+    EXPECT_FALSE(eng::Application::hasUrlOpener());
+}
+
 
 }  // namespace

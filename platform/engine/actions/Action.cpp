@@ -1,6 +1,7 @@
 #include "engine/actions/Action.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 
@@ -87,6 +88,11 @@ void ActionInterval::advance(double dt) {
     _elapsed += dt;
     _done = _elapsed >= static_cast<double>(_duration) - static_cast<double>(kTimeEps);
     update(progress());
+}
+
+void ActionInterval::advanceToProgress(float t) {
+    if (!std::isfinite(_duration)) return;
+    advance(static_cast<double>(t) * _duration - _elapsed);
 }
 
 ActionInterval* ActionInterval::reverse() const {

@@ -52,6 +52,12 @@ protected:
     Action() = default;
     // Copies the tag onto a clone.
     void copyBaseTo(Action* other) const { other->_tag = _tag; }
+    // The tail of every clone(): copies the tag onto the fresh clone and answers it (null stays null).
+    template <class T>
+    T* withBaseCopied(T* clone) const {
+        if (clone) copyBaseTo(clone);
+        return clone;
+    }
 
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
@@ -108,6 +114,9 @@ protected:
     ActionInterval() = default;
     // The progress for the current clock.
     float progress() const;
+    // update(t) of the composites: moves the clock to t of the duration through advance(), so
+    // children are driven the same way as by steps (nothing happens for an endless duration).
+    void advanceToProgress(float t);
     bool _done = false;
 };
 

@@ -87,9 +87,7 @@ bool MoveBy::init(float duration, const Point& delta) {
 MoveBy* MoveBy::reverse() const { return MoveBy::create(_duration, -_delta); }
 
 MoveBy* MoveBy::clone() const {
-    MoveBy* a = MoveBy::create(_duration, _delta);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(MoveBy::create(_duration, _delta));
 }
 
 MoveTo* MoveTo::create(float duration, const Point& position) { return make<MoveTo>(duration, position); }
@@ -111,9 +109,7 @@ MoveTo* MoveTo::reverse() const {
 }
 
 MoveTo* MoveTo::clone() const {
-    MoveTo* a = MoveTo::create(_duration, _endPosition);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(MoveTo::create(_duration, _endPosition));
 }
 
 // ---- JumpBy / JumpTo ----
@@ -143,9 +139,7 @@ Point JumpBy::offsetAt(float t) const {
 JumpBy* JumpBy::reverse() const { return JumpBy::create(_duration, -_delta, _height, _jumps); }
 
 JumpBy* JumpBy::clone() const {
-    JumpBy* a = JumpBy::create(_duration, _delta, _height, _jumps);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(JumpBy::create(_duration, _delta, _height, _jumps));
 }
 
 JumpTo* JumpTo::create(float duration, const Point& position, float height, int jumps) {
@@ -169,9 +163,7 @@ JumpTo* JumpTo::reverse() const {
 }
 
 JumpTo* JumpTo::clone() const {
-    JumpTo* a = JumpTo::create(_duration, _endPosition, _height, _jumps);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(JumpTo::create(_duration, _endPosition, _height, _jumps));
 }
 
 // ---- BezierBy / BezierTo ----
@@ -203,9 +195,7 @@ BezierBy* BezierBy::reverse() const {
 }
 
 BezierBy* BezierBy::clone() const {
-    BezierBy* a = BezierBy::create(_duration, _config);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(BezierBy::create(_duration, _config));
 }
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) { return make<BezierTo>(duration, config); }
@@ -233,9 +223,7 @@ BezierTo* BezierTo::reverse() const {
 }
 
 BezierTo* BezierTo::clone() const {
-    BezierTo* a = BezierTo::create(_duration, _toConfig);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(BezierTo::create(_duration, _toConfig));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -265,9 +253,7 @@ void RotateBy::update(float t) {
 RotateBy* RotateBy::reverse() const { return RotateBy::create(_duration, -_delta); }
 
 RotateBy* RotateBy::clone() const {
-    RotateBy* a = RotateBy::create(_duration, _delta);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(RotateBy::create(_duration, _delta));
 }
 
 RotateTo* RotateTo::create(float duration, float angle) { return make<RotateTo>(duration, angle); }
@@ -301,9 +287,7 @@ RotateTo* RotateTo::reverse() const {
 }
 
 RotateTo* RotateTo::clone() const {
-    RotateTo* a = RotateTo::create(_duration, _angle);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(RotateTo::create(_duration, _angle));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -342,9 +326,7 @@ ScaleTo* ScaleTo::reverse() const {
 }
 
 ScaleTo* ScaleTo::clone() const {
-    ScaleTo* a = ScaleTo::create(_duration, _endX, _endY);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(ScaleTo::create(_duration, _endX, _endY));
 }
 
 ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
@@ -368,9 +350,7 @@ ScaleBy* ScaleBy::reverse() const {
 }
 
 ScaleBy* ScaleBy::clone() const {
-    ScaleBy* a = ScaleBy::create(_duration, _byX, _byY);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(ScaleBy::create(_duration, _byX, _byY));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -399,25 +379,19 @@ FadeTo* FadeTo::reverse() const {
 }
 
 FadeTo* FadeTo::clone() const {
-    FadeTo* a = FadeTo::create(_duration, _to);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(FadeTo::create(_duration, _to));
 }
 
 FadeIn* FadeIn::create(float duration) { return make<FadeIn>(duration, uint8_t{255}); }
 FadeTo* FadeIn::reverse() const { return FadeOut::create(_duration); }
 FadeIn* FadeIn::clone() const {
-    FadeIn* a = FadeIn::create(_duration);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(FadeIn::create(_duration));
 }
 
 FadeOut* FadeOut::create(float duration) { return make<FadeOut>(duration, uint8_t{0}); }
 FadeTo* FadeOut::reverse() const { return FadeIn::create(_duration); }
 FadeOut* FadeOut::clone() const {
-    FadeOut* a = FadeOut::create(_duration);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(FadeOut::create(_duration));
 }
 
 TintTo* TintTo::create(float duration, const Color3B& color) { return make<TintTo>(duration, color); }
@@ -448,9 +422,7 @@ TintTo* TintTo::reverse() const {
 }
 
 TintTo* TintTo::clone() const {
-    TintTo* a = TintTo::create(_duration, _to);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(TintTo::create(_duration, _to));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -466,9 +438,7 @@ Delay* Delay::create(float duration) {
 Delay* Delay::reverse() const { return clone(); }
 
 Delay* Delay::clone() const {
-    Delay* a = Delay::create(_duration);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(Delay::create(_duration));
 }
 
 Call* Call::create(std::function<void()> fn) { return make<Call>(std::move(fn)); }
@@ -488,9 +458,7 @@ void Call::update(float) {
 Call* Call::reverse() const { return clone(); }
 
 Call* Call::clone() const {
-    Call* a = Call::create(_fn);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(Call::create(_fn));
 }
 
 Show* Show::create() { return make<Show>(); }
@@ -499,9 +467,7 @@ void Show::update(float) {
 }
 Show* Show::reverse() const { return clone(); }
 Show* Show::clone() const {
-    Show* a = Show::create();
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(Show::create());
 }
 
 Hide* Hide::create() { return make<Hide>(); }
@@ -510,9 +476,7 @@ void Hide::update(float) {
 }
 Hide* Hide::reverse() const { return clone(); }
 Hide* Hide::clone() const {
-    Hide* a = Hide::create();
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(Hide::create());
 }
 
 Place* Place::create(const Point& position) { return make<Place>(position); }
@@ -525,9 +489,7 @@ void Place::update(float) {
 }
 Place* Place::reverse() const { return clone(); }
 Place* Place::clone() const {
-    Place* a = Place::create(_position);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(Place::create(_position));
 }
 
 RemoveSelf* RemoveSelf::create(bool cleanup) { return make<RemoveSelf>(cleanup); }
@@ -540,22 +502,29 @@ void RemoveSelf::update(float) {
 }
 RemoveSelf* RemoveSelf::reverse() const { return clone(); }
 RemoveSelf* RemoveSelf::clone() const {
-    RemoveSelf* a = RemoveSelf::create(_cleanup);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(RemoveSelf::create(_cleanup));
 }
 
 // ---------------------------------------------------------------------------------------------
-// Sequence
+// Sequence and Together
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) { return make<Sequence>(actions); }
-
-Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
+template <class Derived>
+void ActionList<Derived>::setActions(const std::vector<FiniteTimeAction*>& actions, const char* nullMessage) {
+    for (FiniteTimeAction* a : nonNull(actions, nullMessage)) _actions.pushBack(a);
 }
 
+template <class Derived>
+std::vector<FiniteTimeAction*> ActionList<Derived>::clonedActions() const {
+    std::vector<FiniteTimeAction*> c;
+    for (FiniteTimeAction* a : _actions) c.push_back(a->clone());
+    return c;
+}
+
+template class ActionList<Sequence>;
+template class ActionList<Together>;
+
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
-    for (FiniteTimeAction* a : nonNull(actions, "Sequence: null action skipped")) _actions.pushBack(a);
+    setActions(actions, "Sequence: null action skipped");
     initWithDuration(sumDurations(_actions));
     return true;
 }
@@ -604,36 +573,17 @@ void Sequence::advance(double dt) {
     _surplus = remaining;
 }
 
-void Sequence::update(float t) {
-    if (!std::isfinite(_duration)) return;
-    advance(static_cast<double>(t) * _duration - _elapsed);
-}
-
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> r;
     for (size_t i = _actions.size(); i-- > 0;) r.push_back(_actions[i]->reverse());
     return Sequence::create(r);
 }
 
-Sequence* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> c;
-    for (FiniteTimeAction* a : _actions) c.push_back(a->clone());
-    Sequence* s = Sequence::create(c);
-    copyBaseTo(s);
-    return s;
-}
+Sequence* Sequence::clone() const { return withBaseCopied(Sequence::create(clonedActions())); }
 
-// ---------------------------------------------------------------------------------------------
-// Together
-
-Together* Together::create(const std::vector<FiniteTimeAction*>& actions) { return make<Together>(actions); }
-
-Together* Together::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
-}
 
 bool Together::init(const std::vector<FiniteTimeAction*>& actions) {
-    for (FiniteTimeAction* a : nonNull(actions, "Together: null action skipped")) _actions.pushBack(a);
+    setActions(actions, "Together: null action skipped");
     initWithDuration(maxDuration(_actions));
     return true;
 }
@@ -672,11 +622,6 @@ void Together::advance(double dt) {
     }
 }
 
-void Together::update(float t) {
-    if (!std::isfinite(_duration)) return;
-    advance(static_cast<double>(t) * _duration - _elapsed);
-}
-
 Together* Together::reverse() const {
     std::vector<FiniteTimeAction*> r;
     for (FiniteTimeAction* a : _actions) {
@@ -691,13 +636,7 @@ Together* Together::reverse() const {
     return Together::create(r);
 }
 
-Together* Together::clone() const {
-    std::vector<FiniteTimeAction*> c;
-    for (FiniteTimeAction* a : _actions) c.push_back(a->clone());
-    Together* s = Together::create(c);
-    copyBaseTo(s);
-    return s;
-}
+Together* Together::clone() const { return withBaseCopied(Together::create(clonedActions())); }
 
 // ---------------------------------------------------------------------------------------------
 // Repeat
@@ -711,15 +650,10 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
 }
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
-    _inner = action;
-    _inner->retain();
+    setInner(action);
     _times = times;
     initWithDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
     return true;
-}
-
-Repeat::~Repeat() {
-    if (_inner) _inner->release();
 }
 
 void Repeat::startWithTarget(Node* target) {
@@ -727,11 +661,6 @@ void Repeat::startWithTarget(Node* target) {
     _count = 0;
     _surplus = 0.0;
     if (_times > 0) _inner->startWithTarget(target);
-}
-
-void Repeat::stop() {
-    if (_inner->getTarget()) _inner->stop();
-    ActionInterval::stop();
 }
 
 void Repeat::advance(double dt) {
@@ -763,20 +692,13 @@ void Repeat::advance(double dt) {
     _surplus = remaining;
 }
 
-void Repeat::update(float t) {
-    if (!std::isfinite(_duration)) return;
-    advance(static_cast<double>(t) * _duration - _elapsed);
-}
-
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* rev = _inner->reverse();
     return rev ? Repeat::create(rev, _times) : nullptr;
 }
 
 Repeat* Repeat::clone() const {
-    Repeat* a = Repeat::create(_inner->clone(), _times);
-    if (a) copyBaseTo(a);
-    return a;
+    return withBaseCopied(Repeat::create(_inner->clone(), _times));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -791,24 +713,9 @@ Forever* Forever::create(FiniteTimeAction* action) {
 }
 
 bool Forever::init(FiniteTimeAction* action) {
-    _inner = action;
-    _inner->retain();
+    setInner(action);
     _duration = std::numeric_limits<float>::infinity();
     return true;
-}
-
-Forever::~Forever() {
-    if (_inner) _inner->release();
-}
-
-void Forever::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _inner->startWithTarget(target);
-}
-
-void Forever::stop() {
-    if (_inner->getTarget()) _inner->stop();
-    ActionInterval::stop();
 }
 
 void Forever::advance(double dt) {
@@ -836,9 +743,7 @@ Forever* Forever::reverse() const {
 }
 
 Forever* Forever::clone() const {
-    Forever* a = Forever::create(_inner->clone());
-    if (a) copyBaseTo(a);
-    return a;
+    return withBaseCopied(Forever::create(_inner->clone()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -855,25 +760,18 @@ Targeted* Targeted::create(Node* node, FiniteTimeAction* action) {
 bool Targeted::init(Node* node, FiniteTimeAction* action) {
     _node = node;
     _node->retain();
-    _inner = action;
-    _inner->retain();
+    setInner(action);
     initWithDuration(action->getDuration());
     return true;
 }
 
 Targeted::~Targeted() {
-    if (_inner) _inner->release();
     if (_node) _node->release();
 }
 
 void Targeted::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _inner->startWithTarget(_node);
-}
-
-void Targeted::stop() {
-    if (_inner->getTarget()) _inner->stop();
-    ActionInterval::stop();
 }
 
 void Targeted::advance(double dt) {
@@ -899,9 +797,7 @@ Targeted* Targeted::reverse() const {
 }
 
 Targeted* Targeted::clone() const {
-    Targeted* a = Targeted::create(_node, _inner->clone());
-    if (a) copyBaseTo(a);
-    return a;
+    return withBaseCopied(Targeted::create(_node, _inner->clone()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -917,26 +813,11 @@ Ease* Ease::create(EaseKind kind, ActionInterval* inner, float param) {
 
 bool Ease::init(EaseKind kind, ActionInterval* inner, float param, bool mirrored) {
     _kind = kind;
-    _inner = inner;
-    _inner->retain();
+    setInner(inner);
     _param = std::isnan(param) ? easeDefaultParam(kind) : param;
     _mirrored = mirrored;
     initWithDuration(inner->getDuration());
     return true;
-}
-
-Ease::~Ease() {
-    if (_inner) _inner->release();
-}
-
-void Ease::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _inner->startWithTarget(target);
-}
-
-void Ease::stop() {
-    if (_inner->getTarget()) _inner->stop();
-    ActionInterval::stop();
 }
 
 void Ease::update(float t) {
@@ -952,9 +833,7 @@ Ease* Ease::reverse() const {
 Ease* Ease::clone() const {
     ActionInterval* c = _inner->clone();
     if (!c) return nullptr;
-    Ease* a = make<Ease>(_kind, c, _param, _mirrored);
-    copyBaseTo(a);
-    return a;
+    return withBaseCopied(make<Ease>(_kind, c, _param, _mirrored));
 }
 
 }  // namespace eng

@@ -308,15 +308,17 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // Composites
 
-// Runs its children one after another. A child that ends inside a step hands the time left over to
-// the next child in the same step; instant children run when reached. Duration = the sum.
-class Sequence : public ActionInterval {
+// Base of Sequence and Together: the child actions, in order, none null.
+template <class Derived>
+class ActionList : public ActionInterval {
 public:
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Derived* create(const std::vector<FiniteTimeAction*>& actions) { return createAndInit<Derived>(actions); }
+    static Derived* create(std::initializer_list<FiniteTimeAction*> actions) {
+        return create(std::vector<FiniteTimeAction*>(actions));
+    }
     // Variadic form; a trailing nullptr (end marker) is accepted and ignored.
     template <class... Rest>
-    static Sequence* create(FiniteTimeAction* first, Rest... rest)
+    static Derived* create(FiniteTimeAction* first, Rest... rest)
         requires((std::is_convertible_v<Rest, FiniteTimeAction*> && ...))
     {
         std::vector<FiniteTimeAction*> v{first, static_cast<FiniteTimeAction*>(rest)...};
@@ -324,71 +326,89 @@ public:
         return create(v);
     }
 
+    void update(float t) override { advanceToProgress(t); }
+    double getSurplus() const override { return _surplus; }
+    const RefVector<FiniteTimeAction>& getActions() const { return _actions; }
+
+protected:
+    // Keeps the non-null actions; each null one logs an assertion with nullMessage.
+    void setActions(const std::vector<FiniteTimeAction*>& actions, const char* nullMessage);
+    // A clone of every child, in order (for clone()).
+    std::vector<FiniteTimeAction*> clonedActions() const;
+
+    RefVector<FiniteTimeAction> _actions;
+    double _surplus = 0.0;
+};
+
+// Runs its children one after another. A child that ends inside a step hands the time left over to
+// the next child in the same step; instant children run when reached. Duration = the sum.
+class Sequence : public ActionList<Sequence> {
+public:
     bool init(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
     void advance(double dt) override;
-    void update(float t) override;
-    double getSurplus() const override { return _surplus; }
     Sequence* reverse() const override;
     Sequence* clone() const override;
-    const RefVector<FiniteTimeAction>& getActions() const { return _actions; }
 
 protected:
-    RefVector<FiniteTimeAction> _actions;
     size_t _index = 0;
     bool _childStarted = false;
-    double _surplus = 0.0;
 };
 
 // Runs its children side by side. Duration = the longest; shorter ones are padded at the end.
-class Together : public ActionInterval {
+class Together : public ActionList<Together> {
 public:
-    static Together* create(const std::vector<FiniteTimeAction*>& actions);
-    static Together* create(std::initializer_list<FiniteTimeAction*> actions);
-    template <class... Rest>
-    static Together* create(FiniteTimeAction* first, Rest... rest)
-        requires((std::is_convertible_v<Rest, FiniteTimeAction*> && ...))
-    {
-        std::vector<FiniteTimeAction*> v{first, static_cast<FiniteTimeAction*>(rest)...};
-        if (v.size() > 1 && v.back() == nullptr) v.pop_back();
-        return create(v);
-    }
-
     bool init(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
     void advance(double dt) override;
-    void update(float t) override;
-    double getSurplus() const override { return _surplus; }
     // Reverses each child and moves its padding to the front.
     Together* reverse() const override;
     Together* clone() const override;
-    const RefVector<FiniteTimeAction>& getActions() const { return _actions; }
+};
+
+// Base of the actions that run one inner action, retained while they live. By default the inner
+// action starts on this action's target and stops with this action.
+template <class Inner>
+class InnerAction : public ActionInterval {
+public:
+    ~InnerAction() override {
+        if (_inner) _inner->release();
+    }
+    void startWithTarget(Node* target) override {
+        ActionInterval::startWithTarget(target);
+        _inner->startWithTarget(target);
+    }
+    void stop() override {
+        if (_inner->getTarget()) _inner->stop();
+        ActionInterval::stop();
+    }
+    Inner* getInnerAction() const { return _inner; }
 
 protected:
-    RefVector<FiniteTimeAction> _actions;
-    double _surplus = 0.0;
+    void setInner(Inner* inner) {
+        _inner = inner;
+        _inner->retain();
+    }
+
+    Inner* _inner = nullptr;
 };
 
 // Runs the inner action n times; each restart receives the time left over by the previous run.
-class Repeat : public ActionInterval {
+class Repeat : public InnerAction<FiniteTimeAction> {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     bool init(FiniteTimeAction* action, unsigned times);
-    ~Repeat() override;
     void startWithTarget(Node* target) override;
-    void stop() override;
     void advance(double dt) override;
-    void update(float t) override;
+    void update(float t) override { advanceToProgress(t); }
     double getSurplus() const override { return _surplus; }
     Repeat* reverse() const override;
     Repeat* clone() const override;
-    FiniteTimeAction* getInnerAction() const { return _inner; }
     unsigned getTimes() const { return _times; }
 
 protected:
-    FiniteTimeAction* _inner = nullptr;
     unsigned _times = 1;
     unsigned _count = 0;
     double _surplus = 0.0;
@@ -396,32 +416,24 @@ protected:
 
 // Runs the inner action again and again, carrying the time left over; never done. A run that takes
 // no time happens at most once per step.
-class Forever : public ActionInterval {
+class Forever : public InnerAction<FiniteTimeAction> {
 public:
     static Forever* create(FiniteTimeAction* action);
     bool init(FiniteTimeAction* action);
-    ~Forever() override;
     bool isDone() const override { return false; }
-    void startWithTarget(Node* target) override;
-    void stop() override;
     void advance(double dt) override;
     void update(float) override {}
     Forever* reverse() const override;
     Forever* clone() const override;
-    FiniteTimeAction* getInnerAction() const { return _inner; }
-
-protected:
-    FiniteTimeAction* _inner = nullptr;
 };
 
 // Runs the inner action on another node (retained) as one step of this action's target's sequence.
-class Targeted : public ActionInterval {
+class Targeted : public InnerAction<FiniteTimeAction> {
 public:
     static Targeted* create(Node* node, FiniteTimeAction* action);
     bool init(Node* node, FiniteTimeAction* action);
     ~Targeted() override;
     void startWithTarget(Node* target) override;
-    void stop() override;
     void advance(double dt) override;
     void update(float t) override;
     double getSurplus() const override;
@@ -431,30 +443,24 @@ public:
 
 protected:
     Node* _node = nullptr;
-    FiniteTimeAction* _inner = nullptr;
 };
 
 // Plays the inner action along an easing curve.
-class Ease : public ActionInterval {
+class Ease : public InnerAction<ActionInterval> {
 public:
     static Ease* create(EaseKind kind, ActionInterval* inner, float param = kEaseDefaultParam);
     bool init(EaseKind kind, ActionInterval* inner, float param, bool mirrored);
-    ~Ease() override;
-    void startWithTarget(Node* target) override;
-    void stop() override;
     void update(float t) override;
     // The inner action reversed, along the time-mirrored curve.
     Ease* reverse() const override;
     Ease* clone() const override;
     EaseKind getKind() const { return _kind; }
     float getParam() const { return _param; }
-    ActionInterval* getInnerAction() const { return _inner; }
 
 protected:
     EaseKind _kind = EaseKind::Linear;
     float _param = kEaseDefaultParam;
     bool _mirrored = false;
-    ActionInterval* _inner = nullptr;
 };
 
 // Thin named wrappers around Ease.

@@ -2,6 +2,7 @@
 // makes one instance; constructing it registers it as Application::getInstance().
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,16 @@ public:
     // Defaults stop and restart the director's loop.
     virtual void onEnterBackground();
     virtual void onEnterForeground();
-    // Default: logs "openUrl: <url>" and records it. The desktop program overrides it.
+    // Default: logs "openUrl: <url>", records it and hands it to the URL opener, if one is set.
     virtual void openUrl(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return _openedUrls; }
+
+    // What really opens a URL (the desktop program's windowed runs set one; headless runs and tests
+    // have none, so a URL is only recorded). It answers false, with a reason, when it could not.
+    using UrlOpener = std::function<bool(const std::string& url, std::string& error)>;
+    // Process-wide; null removes it. A reset clears it.
+    static void setUrlOpener(UrlOpener opener);
+    static bool hasUrlOpener();
 
 protected:
     std::vector<std::string> _openedUrls;

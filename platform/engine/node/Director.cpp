@@ -70,21 +70,13 @@ void Director::runWithScene(Scene* scene) {
     if (_running == scene) scene->onEnterTransitionDidFinish();
 }
 
-void Director::replaceScene(Scene* scene) {
-    if (!scene) {
-        ASSERT_LOG(false, "the scene should not be null");
-        return;
-    }
-    if (_next || _incoming) {
-        log("replace ignored during transition");
-        return;
-    }
-    scene->retain();
-    _next = scene;
-    _nextWithFade = false;
-}
+void Director::replaceScene(Scene* scene) { queueNextScene(scene, false, 0.0); }
 
 void Director::replaceSceneWithFade(Scene* scene, float seconds) {
+    queueNextScene(scene, true, std::max(0.0, static_cast<double>(seconds)));
+}
+
+void Director::queueNextScene(Scene* scene, bool withFade, double fadeSeconds) {
     if (!scene) {
         ASSERT_LOG(false, "the scene should not be null");
         return;
@@ -95,8 +87,8 @@ void Director::replaceSceneWithFade(Scene* scene, float seconds) {
     }
     scene->retain();
     _next = scene;
-    _nextWithFade = true;
-    _nextFadeDuration = std::max(0.0, static_cast<double>(seconds));
+    _nextWithFade = withFade;
+    if (withFade) _nextFadeDuration = fadeSeconds;
 }
 
 // Phase 4.

@@ -114,6 +114,9 @@ private:
     Director();
     ~Director();
 
+    // What replaceScene and replaceSceneWithFade share: the next scene, switched to at the next frame.
+    void queueNextScene(Scene* scene, bool withFade, double fadeSeconds);
+
     void switchScenes();
     void beginFade();
     void endFade();

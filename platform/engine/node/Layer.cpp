@@ -1,6 +1,6 @@
 #include "engine/node/Layer.h"
 
-#include "engine/node/Director.h"
+#include "engine/node/Scene.h"
 
 namespace eng {
 
@@ -16,9 +16,7 @@ Layer* Layer::create() {
 
 bool Layer::init() {
     if (!Node::init()) return false;
-    setAnchorPoint(Point(0.5f, 0.5f));
-    setIgnoreAnchorPointForPosition(true);
-    setContentSize(Director::getInstance()->getWinSize());
+    fitToWindow(this);
     return true;
 }
 

@@ -14,11 +14,15 @@ Scene* Scene::create() {
     return nullptr;
 }
 
+void fitToWindow(Node* node) {
+    node->setAnchorPoint(Point(0.5f, 0.5f));
+    node->setIgnoreAnchorPointForPosition(true);
+    node->setContentSize(Director::getInstance()->getWinSize());
+}
+
 bool Scene::init() {
     if (!Node::init()) return false;
-    setAnchorPoint(Point(0.5f, 0.5f));
-    setIgnoreAnchorPointForPosition(true);
-    setContentSize(Director::getInstance()->getWinSize());
+    fitToWindow(this);
     return true;
 }
 

@@ -16,4 +16,8 @@ protected:
     Scene() = default;
 };
 
+// The frame of a scene (and of a full-screen layer): the window's size, anchor at the centre,
+// ignore-anchor on.
+void fitToWindow(Node* node);
+
 }  // namespace eng

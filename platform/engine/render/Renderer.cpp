@@ -71,21 +71,25 @@ void main() {
 }
 )";
 
+// Whether a shader compiled or a program linked (status); if not, logs the driver's reason and deletes it.
+template <class GetIv, class GetLog, class Delete>
+bool succeeded(GLuint id, GLenum status, GetIv getIv, GetLog getLog, Delete remove, const char* what) {
+    GLint ok = 0;
+    getIv(id, status, &ok);
+    if (ok) return true;
+    char buf[1024] = {0};
+    getLog(id, sizeof buf - 1, nullptr, buf);
+    log("GL: %s failed: %s", what, buf);
+    remove(id);
+    return false;
+}
+
 GLuint compile(GLenum type, const std::string& src) {
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[1024] = {0};
-        glGetShaderInfoLog(s, sizeof buf - 1, nullptr, buf);
-        log("GL: shader compile failed: %s", buf);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
+    return succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, "shader compile") ? s : 0;
 }
 
 GLuint link(const char* fragmentBody) {
@@ -101,15 +105,7 @@ GLuint link(const char* fragmentBody) {
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char buf[1024] = {0};
-        glGetProgramInfoLog(p, sizeof buf - 1, nullptr, buf);
-        log("GL: program link failed: %s", buf);
-        glDeleteProgram(p);
-        return 0;
-    }
+    if (!succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, "program link")) return 0;
     glUseProgram(p);
     glUniform1i(glGetUniformLocation(p, "u_tex"), 0);
     return p;

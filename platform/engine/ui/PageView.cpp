@@ -267,13 +267,11 @@ void PageView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* t
             break;
         case TouchEventType::MOVED: {
             if (!_pressed || !_touchEnabled || !_enabled) return;
-            if (!_takenOver) {
-                Point d = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getStartLocation());
-                float along = _direction == Direction::HORIZONTAL ? std::fabs(d.x) : std::fabs(d.y);
-                if (!(along > kTakeoverDistance)) return;
-                _takenOver = true;
-                if (sender) sender->cancelTouch();
-            }
+            const bool horizontal = _direction == Direction::HORIZONTAL;
+            if (!detail::takeOverTouch(this, touch, sender, kTakeoverDistance, _takenOver, [horizontal](const Point& d) {
+                    return horizontal ? std::fabs(d.x) : std::fabs(d.y);
+                }))
+                return;
             _moved = true;
             handleMoveLogic(touch);
             break;

@@ -383,18 +383,15 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
             break;
         case TouchEventType::MOVED: {
             if (!_pressed || !_touchEnabled || !_enabled) return;
-            if (!_takenOver) {
-                Point d = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getStartLocation());
-                float along = _direction == Direction::BOTH         ? d.length()
-                              : _direction == Direction::HORIZONTAL ? std::fabs(d.x)
-                              : _direction == Direction::VERTICAL   ? std::fabs(d.y)
-                                                                    : 0.f;
-                if (!(along > kTakeoverDistance)) {
-                    recordSample(convertToNodeSpace(touch->getLocation()));
-                    return;
-                }
-                _takenOver = true;
-                if (sender) sender->cancelTouch();
+            const Direction dir = _direction;
+            if (!detail::takeOverTouch(this, touch, sender, kTakeoverDistance, _takenOver, [dir](const Point& d) {
+                    return dir == Direction::BOTH         ? d.length()
+                           : dir == Direction::HORIZONTAL ? std::fabs(d.x)
+                           : dir == Direction::VERTICAL   ? std::fabs(d.y)
+                                                          : 0.f;
+                })) {
+                recordSample(convertToNodeSpace(touch->getLocation()));
+                return;
             }
             handleMoveLogic(touch);
             break;

@@ -267,4 +267,15 @@ void Widget::copyClonedChildren(Widget* model) {
 
 void Widget::copySpecialProperties(Widget*) {}
 
+bool detail::takeOverTouch(Widget* container, Touch* touch, Widget* sender, float distance, bool& takenOver,
+                           const std::function<float(const Point& moved)>& along) {
+    if (takenOver) return true;
+    const Point moved =
+        container->convertToNodeSpace(touch->getLocation()) - container->convertToNodeSpace(touch->getStartLocation());
+    if (!(along(moved) > distance)) return false;
+    takenOver = true;
+    if (sender) sender->cancelTouch();
+    return true;
+}
+
 }  // namespace eng::ui

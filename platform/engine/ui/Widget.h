@@ -33,6 +33,8 @@ class Renderer;
 
 namespace eng::ui {
 
+class Widget;
+
 namespace detail {
 // Runs init(args...) on a new object: autoreleased on success, deleted (null) on failure.
 template <class T, class... Args>
@@ -44,6 +46,14 @@ T* initOrDelete(T* obj, Args&&... args) {
     delete obj;
     return nullptr;
 }
+
+// The rule by which a scrolling container (scroll view, page view) takes over the touch of a widget
+// inside it: once the finger has moved more than `distance` from where the touch began, measured in
+// the container's space by `along` (the scroll axis), the touch becomes the container's and the
+// widget's is cancelled. Answers whether the container has the touch now; `takenOver` remembers it
+// for the rest of the touch.
+bool takeOverTouch(Widget* container, Touch* touch, Widget* sender, float distance, bool& takenOver,
+                   const std::function<float(const Point& moved)>& along);
 }  // namespace detail
 
 enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };

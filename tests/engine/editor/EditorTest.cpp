@@ -54,15 +54,7 @@ protected:
         host.writeResource("panel.csb", kPanel);
     }
 
-    void writeSolid(const std::string& name, int w, int h, Color4B c) {
-        Image img;
-        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-        for (size_t i = 0; i < px.size(); i += 4) px[i] = c.r, px[i + 1] = c.g, px[i + 2] = c.b, px[i + 3] = c.a;
-        img.setPixels(w, h, std::move(px), true);
-        std::vector<uint8_t> png;
-        ASSERT_TRUE(img.encodePng(png));
-        host.writeResource(name, std::string(png.begin(), png.end()));
-    }
+    void writeSolid(const std::string& name, int w, int h, Color4B c) { eng::testing::writeSolidPicture(host, name, w, h, c); }
 
     // The fixture panel on stage, counting last-frame callbacks.
     EditorScene loadPanel(const char* file = "panel.csb") {

@@ -55,19 +55,7 @@ protected:
     // Writes a w x h PNG whose pixel (x, y from the top) is fill(x, y); answers the name.
     std::string writePicture(const std::string& name, int w, int h,
                              const std::function<Color4B(int, int)>& fill) {
-        Image img;
-        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                Color4B c = fill(x, y);
-                uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-            }
-        img.setPixels(w, h, std::move(px), true);
-        std::vector<uint8_t> png;
-        EXPECT_TRUE(img.encodePng(png));
-        host.writeResource(name, std::string(png.begin(), png.end()));
-        return name;
+        return eng::testing::writePicture(host, name, w, h, fill);
     }
     std::string writeSolid(const std::string& name, int w, int h, Color4B c) {
         return writePicture(name, w, h, [c](int, int) { return c; });

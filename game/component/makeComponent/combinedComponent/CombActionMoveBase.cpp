@@ -1,0 +1,18 @@
+#include "component/makeComponent/combinedComponent/CombActionMoveBase.h"
+
+#include "engine/actions/Actions.h"
+
+using namespace eng;
+
+namespace CombActionNS {
+
+bool CombActionMoveBase::init(Node* node, const Point& position, ActionDirection direction) {
+    _targetPosition = position;
+    _direction = direction;
+    setTargetNode(node);
+    return true;
+}
+
+ActionInterval* CombActionMoveBase::_getMoveAction() { return MoveTo::create(_actionDuration, _targetPosition); }
+
+}  // namespace CombActionNS

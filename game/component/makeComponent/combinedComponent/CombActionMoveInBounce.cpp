@@ -1,0 +1,20 @@
+#include "component/makeComponent/combinedComponent/CombActionMoveInBounce.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/actions/Ease.h"
+
+using namespace eng;
+
+namespace CombActionNS {
+
+CombActionMoveInBounce* CombActionMoveInBounce::create(Node* node, const Point& position, ActionDirection direction) {
+    auto* action = new CombActionMoveInBounce();
+    action->init(node, position, direction);
+    if (node) ActionHelper::putNodeToSceneOutBorder(node, position, direction);
+    action->autorelease();
+    return action;
+}
+
+FiniteTimeAction* CombActionMoveInBounce::_getAction() { return Sequence::create(EaseBounceOut::create(_getMoveAction()), _doneStep()); }
+
+}  // namespace CombActionNS

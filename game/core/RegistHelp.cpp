@@ -1,0 +1,5 @@
+#include "core/RegistHelp.h"
+
+RegistHelp::RegistHelp(const std::string& name, MainScene::Creator creator) {
+    if (creator) MainScene::registScene(name, creator);
+}

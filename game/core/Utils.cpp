@@ -1,0 +1,3 @@
+#include "core/Utils.h"
+
+Utils::~Utils() = default;

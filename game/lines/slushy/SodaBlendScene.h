@@ -1,0 +1,26 @@
+// The slushy's blending and pouring screen.
+// For now the screen shows its background with the corner buttons of a make screen.
+#pragma once
+
+#include "scene/baseScene/ESMakeBaseScene.h"
+
+namespace eng {
+class Scene;
+}
+
+class SodaBlendScene : public ESMakeBaseScene {
+public:
+    static constexpr const char* kBackground = "res/dovrin_slushy/bg-2.png";
+
+    // A new scene holding a new SodaBlendScene.
+    static eng::Scene* scene();
+    static SodaBlendScene* create();
+    bool init() override;
+
+    const char* typeName() const override { return "SodaBlendScene"; }
+
+protected:
+    SodaBlendScene() = default;
+    template <class T, class... Args>
+    friend T* eng::createAndInit(Args&&... args);
+};
