@@ -288,9 +288,11 @@ def d_bg(ctx, W, H, p):
 
 def d_button(ctx, W, H, p):
     col = colour(p["col"])
-    R = min(W, H) / 2 - 3
+    # Keep the outline (centred on the edge) and the 2-point drop inside the picture.
+    lw = max(2.5, min(W, H) / 24)
+    R = min(W, H) / 2 - lw / 2 - 3
     ellipse(ctx, 0, 2, R, R)
-    paint(ctx, col, lw=max(2.5, R / 12))
+    paint(ctx, col, lw=lw)
     shine(ctx, -R * 0.25, -R * 0.5, R * 0.5, R * 0.22, 0.4)
     icon(ctx, p["icon"], R * 0.62, (1, 1, 1), outline_of(col))
 

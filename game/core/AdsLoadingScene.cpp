@@ -25,15 +25,7 @@ struct FlagResetRegistrar {
 bool AdsLoadingScene::s_enableBackClick = true;
 bool AdsLoadingScene::s_showAdsBg = false;
 
-AdsLoadingScene* AdsLoadingScene::create() {
-    auto* layer = new AdsLoadingScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+AdsLoadingScene* AdsLoadingScene::create() { return eng::createAndInit<AdsLoadingScene>(); }
 
 bool AdsLoadingScene::init() {
     if (!AdLoadingLayerBase::init()) return false;

@@ -21,4 +21,6 @@ public:
 
 protected:
     AdsLoadingScene() = default;
+    template <class T, class... Args>
+    friend T* eng::createAndInit(Args&&... args);
 };

@@ -14,13 +14,7 @@
 using namespace eng;
 
 ESDragUnitAdapter* ESDragUnitAdapter::create(const std::string& pathFormat, int startIndex, int endIndex) {
-    auto* adapter = new ESDragUnitAdapter();
-    if (adapter->init(pathFormat, startIndex, endIndex)) {
-        adapter->autorelease();
-        return adapter;
-    }
-    delete adapter;
-    return nullptr;
+    return createAndInit<ESDragUnitAdapter>(pathFormat, startIndex, endIndex);
 }
 
 ESDragUnitAdapter::~ESDragUnitAdapter() = default;

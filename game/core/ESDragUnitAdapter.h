@@ -54,6 +54,8 @@ public:
 
 protected:
     ESDragUnitAdapter() = default;
+    template <class T, class... Args>
+    friend T* eng::createAndInit(Args&&... args);
     // Makes the prototype listener once.
     void initListener();
     // Back to idle for the next touch.

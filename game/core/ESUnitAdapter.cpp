@@ -9,13 +9,7 @@
 using namespace eng;
 
 ESUnitAdapter* ESUnitAdapter::create(const std::string& pathFormat, int startIndex, int endIndex) {
-    auto* adapter = new ESUnitAdapter();
-    if (adapter->init(pathFormat, startIndex, endIndex)) {
-        adapter->autorelease();
-        return adapter;
-    }
-    delete adapter;
-    return nullptr;
+    return createAndInit<ESUnitAdapter>(pathFormat, startIndex, endIndex);
 }
 
 bool ESUnitAdapter::init(const std::string& pathFormat, int startIndex, int endIndex) {

@@ -52,6 +52,8 @@ public:
 
 protected:
     ESUnitAdapter() = default;
+    template <class T, class... Args>
+    friend T* eng::createAndInit(Args&&... args);
     // Sends the button's touch events to touchEvent.
     void registTouchEvent(eng::ui::Button* button);
 

@@ -52,7 +52,12 @@ bool LoadingPage::init() {
     Armature* shake = Armature::create(kShakeArmature);
     if (shake) shake->getAnimation()->play(kShakeMovement);
     log("===1======");
-    if (!shake) return true;
+    if (!shake) {
+        // Without the animation nothing would ever end the page: leave when the sounds end.
+        log("loading page: no armature %s, leaving after the sounds", kShakeArmature);
+        runAction(Sequence::create(Delay::create(4.74f), Call::create([this] { goToNextPage(); })));
+        return true;
+    }
 
     CMVisibleRect::setPosition(shake, 320, 480, kBorderDesign, kBorderDesign);
     addChild(shake, 0);

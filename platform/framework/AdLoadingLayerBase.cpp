@@ -10,15 +10,7 @@ namespace {
 const char* const kCloseKey = "AdLoadingLayerBase.close";
 }
 
-AdLoadingLayerBase* AdLoadingLayerBase::create() {
-    auto* layer = new AdLoadingLayerBase();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+AdLoadingLayerBase* AdLoadingLayerBase::create() { return eng::createAndInit<AdLoadingLayerBase>(); }
 
 bool AdLoadingLayerBase::init() {
     if (!eng::Layer::init()) return false;

@@ -29,6 +29,8 @@ public:
 
 protected:
     AdLoadingLayerBase() = default;
+    template <class T, class... Args>
+    friend T* eng::createAndInit(Args&&... args);
     // Removes the layer (with cleanup).
     virtual void closeAdLayer();
 

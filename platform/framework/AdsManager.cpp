@@ -1,30 +1,6 @@
 #include "framework/AdsManager.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/ResetRegistry.h"
-
-namespace {
-
-AdsManager*& instancePtr() {
-    static AdsManager* p = nullptr;
-    return p;
-}
-
-}  // namespace
-
-AdsManager* AdsManager::getInstance() {
-    AdsManager*& p = instancePtr();
-    if (!p) {
-        p = new AdsManager();
-        eng::ResetRegistry::add("AdsManager", [] { AdsManager::resetForTesting(); });
-    }
-    return p;
-}
-
-void AdsManager::resetForTesting() {
-    delete instancePtr();
-    instancePtr() = nullptr;
-}
 
 void AdsManager::preloadAllAds() {
     _calls.push_back("preload");

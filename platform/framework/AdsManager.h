@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
-class AdsManager {
+#include "framework/SingleTon.h"
+
+class AdsManager : public SingleTon<AdsManager> {
+    friend class SingleTon<AdsManager>;
+
 public:
-    static AdsManager* getInstance();
-    static void resetForTesting();
+    using SingleTon<AdsManager>::getInstance;
+    static void resetForTesting() { destroyInstance(); }
 
     // Logs "Ads: preload".
     void preloadAllAds();
@@ -20,7 +24,7 @@ public:
     // Every call so far, in order ("preload", "showBanner", "hideBanner").
     const std::vector<std::string>& calls() const { return _calls; }
 
-    virtual ~AdsManager() = default;
+    ~AdsManager() override = default;
 
 private:
     AdsManager() = default;

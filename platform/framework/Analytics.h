@@ -5,16 +5,20 @@
 #include <string>
 #include <vector>
 
-class Analytics {
+#include "framework/SingleTon.h"
+
+class Analytics : public SingleTon<Analytics> {
+    friend class SingleTon<Analytics>;
+
 public:
-    static Analytics* getInstance();
-    static void resetForTesting();
+    using SingleTon<Analytics>::getInstance;
+    static void resetForTesting() { destroyInstance(); }
 
     void sendScreenEvent(const std::string& name);
     // The screen names sent so far, in order.
     const std::vector<std::string>& screenEvents() const { return _screens; }
 
-    virtual ~Analytics() = default;
+    ~Analytics() override = default;
 
 private:
     Analytics() = default;

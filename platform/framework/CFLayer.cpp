@@ -26,15 +26,7 @@ void addTo(eng::Layer* layer, eng::Node* node, int z, int tag, const char* what)
 
 }  // namespace
 
-CFLayer* CFLayer::create() {
-    auto* layer = new CFLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+CFLayer* CFLayer::create() { return eng::createAndInit<CFLayer>(); }
 
 bool CFLayer::init() {
     if (_backgroundLayer) return true;

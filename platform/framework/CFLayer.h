@@ -30,6 +30,8 @@ public:
 
 protected:
     CFLayer() = default;
+    template <class T, class... Args>
+    friend T* eng::createAndInit(Args&&... args);
 
     eng::Layer* _backgroundLayer = nullptr;
     eng::Layer* _contentLayer = nullptr;

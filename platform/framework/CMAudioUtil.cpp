@@ -1,7 +1,6 @@
 #include "framework/CMAudioUtil.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/ResetRegistry.h"
 #include "engine/files/Settings.h"
 
 namespace {
@@ -9,28 +8,9 @@ namespace {
 const char* const kEffectKey = "cm_effect_on";
 const char* const kMusicKey = "cm_music_on";
 
-CMAudioUtil*& instancePtr() {
-    static CMAudioUtil* p = nullptr;
-    return p;
-}
-
 eng::AudioEngine* audio() { return eng::AudioEngine::getInstance(); }
 
 }  // namespace
-
-CMAudioUtil* CMAudioUtil::getInstance() {
-    CMAudioUtil*& p = instancePtr();
-    if (!p) {
-        p = new CMAudioUtil();
-        eng::ResetRegistry::add("CMAudioUtil", [] { CMAudioUtil::resetForTesting(); });
-    }
-    return p;
-}
-
-void CMAudioUtil::resetForTesting() {
-    delete instancePtr();
-    instancePtr() = nullptr;
-}
 
 uint32_t CMAudioUtil::playEffect(const std::string& path, bool loop) {
     if (!isEffectOn()) return kNoSound;

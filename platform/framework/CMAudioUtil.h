@@ -5,14 +5,18 @@
 #include <cstdint>
 #include <string>
 
-class CMAudioUtil {
+#include "framework/SingleTon.h"
+
+class CMAudioUtil : public SingleTon<CMAudioUtil> {
+    friend class SingleTon<CMAudioUtil>;
+
 public:
     // Returned by playEffect while effects are switched off; stopping it does nothing.
     static constexpr uint32_t kNoSound = 0xFFFFFFFFu;
 
     // Created on first use and never destroyed by static destructors; a test reset drops it.
-    static CMAudioUtil* getInstance();
-    static void resetForTesting();
+    using SingleTon<CMAudioUtil>::getInstance;
+    static void resetForTesting() { destroyInstance(); }
 
     // kNoSound when effects are off; otherwise the engine's id (never 0 or kNoSound).
     uint32_t playEffect(const std::string& path, bool loop = false);
@@ -32,7 +36,7 @@ public:
     // Switching music off stops the track.
     void setMusicOn(bool on);
 
-    virtual ~CMAudioUtil() = default;
+    ~CMAudioUtil() override = default;
 
 private:
     CMAudioUtil() = default;

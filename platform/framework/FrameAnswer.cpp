@@ -22,4 +22,12 @@ void runAfterTimersOfNextFrame(std::function<void()> fn) {
     });
 }
 
+void FrameAnswers::answerNextFrame(std::function<void()> answer) {
+    if (!answer) return;
+    std::weak_ptr<int> alive = _alive;
+    runAfterTimersOfNextFrame([alive, answer = std::move(answer)] {
+        if (!alive.expired()) answer();
+    });
+}
+
 }  // namespace framework_detail

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace framework_detail {
 
@@ -10,5 +11,19 @@ namespace framework_detail {
 // between two steps counts as part of the last step, so the answer comes in the next step. When
 // the director is reset first, fn never runs.
 void runAfterTimersOfNextFrame(std::function<void()> fn);
+
+// The answers one service has asked for. Each runs as runAfterTimersOfNextFrame runs it, but only
+// while this object lives: a service that is reset (deleted) drops what it asked before.
+class FrameAnswers {
+public:
+    FrameAnswers() = default;
+    FrameAnswers(const FrameAnswers&) = delete;
+    FrameAnswers& operator=(const FrameAnswers&) = delete;
+
+    void answerNextFrame(std::function<void()> answer);
+
+private:
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+};
 
 }  // namespace framework_detail

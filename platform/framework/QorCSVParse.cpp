@@ -12,15 +12,7 @@ const std::string kEmpty;
 
 }  // namespace
 
-QorCSVParse* QorCSVParse::create(const std::string& path) {
-    auto* t = new QorCSVParse();
-    if (!t->init(path)) {
-        delete t;
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
-}
+QorCSVParse* QorCSVParse::create(const std::string& path) { return eng::createAndInit<QorCSVParse>(path); }
 
 QorCSVParse* QorCSVParse::createWithString(const std::string& text) {
     auto* t = new QorCSVParse();

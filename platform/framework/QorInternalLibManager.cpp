@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "engine/base/Log.h"
-#include "engine/base/ResetRegistry.h"
 #include "engine/files/FileUtils.h"
 #include "engine/node/Application.h"
 #include "engine/render/Image.h"
@@ -17,16 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QorInternalLibManager*& instancePtr() {
-    static QorInternalLibManager* p = nullptr;
-    return p;
-}
-
-unsigned& generation() {
-    static unsigned g = 0;
-    return g;
-}
 
 bool isDirectory(const std::string& path) {
     std::error_code ec;
@@ -63,21 +52,6 @@ bool writeAtomically(const std::vector<uint8_t>& bytes, const std::string& path,
 }
 
 }  // namespace
-
-QorInternalLibManager* QorInternalLibManager::getInstance() {
-    QorInternalLibManager*& p = instancePtr();
-    if (!p) {
-        p = new QorInternalLibManager();
-        eng::ResetRegistry::add("QorInternalLibManager", [] { QorInternalLibManager::resetForTesting(); });
-    }
-    return p;
-}
-
-void QorInternalLibManager::resetForTesting() {
-    ++generation();
-    delete instancePtr();
-    instancePtr() = nullptr;
-}
 
 void QorInternalLibManager::rateUs() {
     ++_rateCount;
@@ -174,9 +148,6 @@ bool QorInternalLibManager::answerNextAlbumSave(bool saved) {
 }
 
 void QorInternalLibManager::deliverAlbum(AlbumCallback callback, bool saved) {
-    const unsigned gen = generation();
-    framework_detail::runAfterTimersOfNextFrame([gen, callback = std::move(callback), saved] {
-        if (gen != generation()) return;
-        if (callback) callback(saved);
-    });
+    if (!callback) return;
+    _answers.answerNextFrame([callback = std::move(callback), saved] { callback(saved); });
 }

@@ -11,11 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "framework/FrameAnswer.h"
+#include "framework/SingleTon.h"
+
 namespace eng {
 class Image;
 }
 
-class QorInternalLibManager {
+class QorInternalLibManager : public SingleTon<QorInternalLibManager> {
+    friend class SingleTon<QorInternalLibManager>;
+
 public:
     using AlbumCallback = std::function<void(bool)>;
 
@@ -25,8 +30,9 @@ public:
         int height = 0;
     };
 
-    static QorInternalLibManager* getInstance();
-    static void resetForTesting();
+    using SingleTon<QorInternalLibManager>::getInstance;
+    // Drops the instance; album answers it still owed are never delivered.
+    static void resetForTesting() { destroyInstance(); }
 
     // Logs "Store: rate page".
     virtual void rateUs();
@@ -61,7 +67,7 @@ public:
     // Every save asked for, in order.
     const std::vector<AlbumRequest>& albumRequests() const { return _albumRequests; }
 
-    virtual ~QorInternalLibManager() = default;
+    ~QorInternalLibManager() override = default;
 
 protected:
     QorInternalLibManager() = default;
@@ -77,4 +83,5 @@ private:
     bool _albumTestMode = false;
     std::vector<AlbumCallback> _waitingAlbum;
     std::vector<AlbumRequest> _albumRequests;
+    framework_detail::FrameAnswers _answers;
 };

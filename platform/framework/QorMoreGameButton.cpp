@@ -1,7 +1,6 @@
 #include "framework/QorMoreGameButton.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/ResetRegistry.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -11,30 +10,7 @@
 using eng::Point;
 using eng::Size;
 
-namespace {
-
-QorMoreGameManager*& instancePtr() {
-    static QorMoreGameManager* p = nullptr;
-    return p;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- manager
-
-QorMoreGameManager* QorMoreGameManager::getInstance() {
-    QorMoreGameManager*& p = instancePtr();
-    if (!p) {
-        p = new QorMoreGameManager();
-        eng::ResetRegistry::add("QorMoreGameManager", [] { QorMoreGameManager::resetForTesting(); });
-    }
-    return p;
-}
-
-void QorMoreGameManager::resetForTesting() {
-    delete instancePtr();
-    instancePtr() = nullptr;
-}
 
 void QorMoreGameManager::show(int type, QorMoreGameDelegate* listener) {
     delegate = listener;

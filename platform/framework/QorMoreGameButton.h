@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/node/Node.h"
+#include "framework/SingleTon.h"
 
 namespace eng {
 class EventListenerTouchOneByOne;
@@ -19,10 +20,12 @@ public:
     virtual void onMoreGameClosed() {}
 };
 
-class QorMoreGameManager {
+class QorMoreGameManager : public SingleTon<QorMoreGameManager> {
+    friend class SingleTon<QorMoreGameManager>;
+
 public:
-    static QorMoreGameManager* getInstance();
-    static void resetForTesting();
+    using SingleTon<QorMoreGameManager>::getInstance;
+    static void resetForTesting() { destroyInstance(); }
 
     // Shows the cross-promotion page of the given kind; the desktop logs "More games: show" and
     // records the kind.
@@ -32,7 +35,7 @@ public:
     // The listener of the page on screen; the make screens clear it when they leave the stage.
     QorMoreGameDelegate* delegate = nullptr;
 
-    virtual ~QorMoreGameManager() = default;
+    ~QorMoreGameManager() override = default;
 
 private:
     QorMoreGameManager() = default;

@@ -1,21 +1,8 @@
 #include "framework/RuntimePermissionManager.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/ResetRegistry.h"
-#include "framework/FrameAnswer.h"
 
 namespace {
-
-RuntimePermissionManager*& instancePtr() {
-    static RuntimePermissionManager* p = nullptr;
-    return p;
-}
-
-// Bumped at every reset, so answers asked for by an earlier instance are dropped.
-unsigned& generation() {
-    static unsigned g = 0;
-    return g;
-}
 
 void logAnswer(uint32_t mask, bool granted) {
     if (mask & RuntimePermissionManager::kStoragePermission)
@@ -25,21 +12,6 @@ void logAnswer(uint32_t mask, bool granted) {
 }
 
 }  // namespace
-
-RuntimePermissionManager* RuntimePermissionManager::getInstance() {
-    RuntimePermissionManager*& p = instancePtr();
-    if (!p) {
-        p = new RuntimePermissionManager();
-        eng::ResetRegistry::add("RuntimePermissionManager", [] { RuntimePermissionManager::resetForTesting(); });
-    }
-    return p;
-}
-
-void RuntimePermissionManager::resetForTesting() {
-    ++generation();
-    delete instancePtr();
-    instancePtr() = nullptr;
-}
 
 void RuntimePermissionManager::requestRuntimePermissions(int requestCode, uint32_t permissionMask) {
     const Request request{requestCode, permissionMask};
@@ -60,12 +32,10 @@ bool RuntimePermissionManager::answerNextRequest(bool granted) {
 }
 
 void RuntimePermissionManager::deliver(const Request& request, bool granted) {
-    const unsigned gen = generation();
-    framework_detail::runAfterTimersOfNextFrame([gen, request, granted] {
-        if (gen != generation() || !instancePtr()) return;
+    _answers.answerNextFrame([this, request, granted] {
         logAnswer(request.mask, granted);
         // A copy: the handler may assign a new one.
-        auto handler = instancePtr()->onPermissionGrantedResult;
+        auto handler = onPermissionGrantedResult;
         if (handler) handler(request.code, granted);
     });
 }

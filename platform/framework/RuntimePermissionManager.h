@@ -10,7 +10,12 @@
 #include <functional>
 #include <vector>
 
-class RuntimePermissionManager {
+#include "framework/FrameAnswer.h"
+#include "framework/SingleTon.h"
+
+class RuntimePermissionManager : public SingleTon<RuntimePermissionManager> {
+    friend class SingleTon<RuntimePermissionManager>;
+
 public:
     // The mask of the external-storage write permission.
     static constexpr uint32_t kStoragePermission = 0x800000u;
@@ -20,8 +25,9 @@ public:
         uint32_t mask = 0;
     };
 
-    static RuntimePermissionManager* getInstance();
-    static void resetForTesting();
+    using SingleTon<RuntimePermissionManager>::getInstance;
+    // Drops the instance; answers it still owed are never delivered.
+    static void resetForTesting() { destroyInstance(); }
 
     // Called with (request code, granted) once per request. Read when the answer is delivered.
     std::function<void(int, bool)> onPermissionGrantedResult;
@@ -39,7 +45,7 @@ public:
     // Every request made, in order.
     const std::vector<Request>& requests() const { return _requests; }
 
-    virtual ~RuntimePermissionManager() = default;
+    ~RuntimePermissionManager() override = default;
 
 private:
     RuntimePermissionManager() = default;
@@ -48,4 +54,5 @@ private:
     bool _testMode = false;
     std::vector<Request> _waiting;
     std::vector<Request> _requests;
+    framework_detail::FrameAnswers _answers;
 };

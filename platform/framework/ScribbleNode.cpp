@@ -33,13 +33,9 @@ void main() {
 )";
 
 // Pass 0 scales the canvas by (1 - a) (blend ZERO, ONE_MINUS_SRC_ALPHA); pass 1 adds target * a
-// (blend ONE, ONE). Together: canvas <- target * a + canvas * (1 - a).
+// (blend ONE, ONE). Together: canvas <- target * a + canvas * (1 - a). The renderer's builder puts
+// the precision line in front.
 const char* kStampFragment = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
 varying vec2 v_uv;
 varying vec2 v_canvas;
 uniform sampler2D u_brush;
@@ -103,22 +99,6 @@ struct StampProgram {
           patternOrigin = -1, patternSize = -1, patternColor = -1, tolerance = -1;
 };
 
-GLuint compileShader(GLenum type, const char* source) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[1024] = {0};
-        glGetShaderInfoLog(s, sizeof buf - 1, nullptr, buf);
-        eng::log("ScribbleNode: stamp shader does not compile: %s", buf);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 // The kit's program for the current context, made on first use; null when there is no context
 // or it does not build (logged once per context).
 StampProgram* stampProgram() {
@@ -129,30 +109,8 @@ StampProgram* stampProgram() {
     if (sp.program) return &sp;
     if (sp.failed) return nullptr;
     sp.failed = true;
-    GLuint vs = compileShader(GL_VERTEX_SHADER, kStampVertex);
-    GLuint fs = compileShader(GL_FRAGMENT_SHADER, kStampFragment);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return nullptr;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glBindAttribLocation(p, 0, "a_pos");
-    glBindAttribLocation(p, 1, "a_uv");
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char buf[1024] = {0};
-        glGetProgramInfoLog(p, sizeof buf - 1, nullptr, buf);
-        eng::log("ScribbleNode: stamp shader does not link: %s", buf);
-        glDeleteProgram(p);
-        return nullptr;
-    }
+    const GLuint p = eng::buildShaderProgram("ScribbleNode", kStampVertex, kStampFragment, {"a_pos", "a_uv"});
+    if (!p) return nullptr;
     sp.program = p;
     sp.failed = false;
     glUseProgram(p);

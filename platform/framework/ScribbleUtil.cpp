@@ -3,31 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/ResetRegistry.h"
 #include "engine/render/Image.h"
-
-namespace {
-
-ScribbleUtil*& instancePtr() {
-    static ScribbleUtil* p = nullptr;
-    return p;
-}
-
-}  // namespace
-
-ScribbleUtil* ScribbleUtil::getInstance() {
-    ScribbleUtil*& p = instancePtr();
-    if (!p) {
-        p = new ScribbleUtil();
-        eng::ResetRegistry::add("ScribbleUtil", [] { ScribbleUtil::resetForTesting(); });
-    }
-    return p;
-}
-
-void ScribbleUtil::resetForTesting() {
-    delete instancePtr();
-    instancePtr() = nullptr;
-}
 
 eng::Color4B ScribbleUtil::getColor(const eng::Image* image, const eng::Point& point) const {
     if (!image || image->isEmpty() || !point.isFinite()) return eng::Color4B(0, 0, 0, 0);

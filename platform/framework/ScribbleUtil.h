@@ -2,15 +2,18 @@
 #pragma once
 
 #include "engine/base/Types.h"
+#include "framework/SingleTon.h"
 
 namespace eng {
 class Image;
 }
 
-class ScribbleUtil {
+class ScribbleUtil : public SingleTon<ScribbleUtil> {
+    friend class SingleTon<ScribbleUtil>;
+
 public:
-    static ScribbleUtil* getInstance();
-    static void resetForTesting();
+    using SingleTon<ScribbleUtil>::getInstance;
+    static void resetForTesting() { destroyInstance(); }
 
     // The bytes of the pixel at column clamp(floor(x), 0, w - 1) and row clamp(h - floor(y), 0, h - 1)
     // (y counted from the bottom, rows from the top); alpha 255 for pictures without alpha.
@@ -18,7 +21,7 @@ public:
     eng::Color4B getColor(const eng::Image* image, const eng::Point& point) const;
     eng::Color4B getColor(const eng::Image& image, const eng::Point& point) const { return getColor(&image, point); }
 
-    virtual ~ScribbleUtil() = default;
+    ~ScribbleUtil() override = default;
 
 private:
     ScribbleUtil() = default;

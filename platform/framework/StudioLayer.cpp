@@ -5,15 +5,7 @@
 #include "engine/ui/Button.h"
 #include "framework/CMVisibleRect.h"
 
-StudioLayer* StudioLayer::create() {
-    auto* layer = new StudioLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+StudioLayer* StudioLayer::create() { return eng::createAndInit<StudioLayer>(); }
 
 StudioLayer* StudioLayer::createWithCSBFile(const std::string& name) {
     auto* layer = new StudioLayer();

@@ -48,6 +48,8 @@ public:
 
 protected:
     StudioLayer() = default;
+    template <class T, class... Args>
+    friend T* eng::createAndInit(Args&&... args);
 
     eng::Sprite* _background = nullptr;
     eng::RefPtr<eng::Node> _root;

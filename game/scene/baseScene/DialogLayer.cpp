@@ -44,15 +44,7 @@ DialogLayer* DialogLayer::showWithMessage(const std::string& message, Callback y
     return dialog;
 }
 
-DialogLayer* DialogLayer::create(bool single) {
-    auto* dialog = new DialogLayer();
-    if (dialog->init(single)) {
-        dialog->autorelease();
-        return dialog;
-    }
-    delete dialog;
-    return nullptr;
-}
+DialogLayer* DialogLayer::create(bool single) { return createAndInit<DialogLayer>(single); }
 
 bool DialogLayer::init(bool single) {
     if (!Layer::init()) return false;

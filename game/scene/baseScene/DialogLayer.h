@@ -63,6 +63,8 @@ public:
 
 protected:
     DialogLayer() = default;
+    template <class T, class... Args>
+    friend T* eng::createAndInit(Args&&... args);
 
     eng::ui::Button* addButton(const std::string& picture, const eng::Point& position, const char* name,
                                bool yes);

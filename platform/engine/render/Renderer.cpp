@@ -39,12 +39,15 @@ void main() {
 }
 )";
 
-const char* kFragmentHeader = R"(
+const char* kFragmentPrecision = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
 precision mediump float;
 #endif
+)";
+
+const char* kFragmentHeader = R"(
 varying vec2 v_uv;
 varying vec4 v_color;
 uniform sampler2D u_tex;
@@ -73,43 +76,62 @@ void main() {
 
 // Whether a shader compiled or a program linked (status); if not, logs the driver's reason and deletes it.
 template <class GetIv, class GetLog, class Delete>
-bool succeeded(GLuint id, GLenum status, GetIv getIv, GetLog getLog, Delete remove, const char* what) {
+bool succeeded(GLuint id, GLenum status, GetIv getIv, GetLog getLog, Delete remove, const char* owner,
+               const char* what) {
     GLint ok = 0;
     getIv(id, status, &ok);
     if (ok) return true;
     char buf[1024] = {0};
     getLog(id, sizeof buf - 1, nullptr, buf);
-    log("GL: %s failed: %s", what, buf);
+    log("%s: %s failed: %s", owner, what, buf);
     remove(id);
     return false;
 }
 
-GLuint compile(GLenum type, const std::string& src) {
+GLuint compile(const char* owner, GLenum type, const std::string& src) {
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);
     glCompileShader(s);
-    return succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, "shader compile") ? s : 0;
+    return succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, owner, "shader compile")
+               ? s
+               : 0;
 }
 
 GLuint link(const char* fragmentBody) {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, std::string(kFragmentHeader) + fragmentBody);
-    if (!vs || !fs) return 0;
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glBindAttribLocation(p, 0, "a_pos");
-    glBindAttribLocation(p, 1, "a_uv");
-    glBindAttribLocation(p, 2, "a_color");
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    if (!succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, "program link")) return 0;
+    const GLuint p = buildShaderProgram("GL", kVertexShader, std::string(kFragmentHeader) + fragmentBody,
+                                        {"a_pos", "a_uv", "a_color"});
+    if (!p) return 0;
     glUseProgram(p);
     glUniform1i(glGetUniformLocation(p, "u_tex"), 0);
     return p;
 }
+
+}  // namespace
+
+GLuint buildShaderProgram(const char* owner, const char* vertexSource, const std::string& fragmentSource,
+                          std::initializer_list<const char*> attributes) {
+    const GLuint vs = compile(owner, GL_VERTEX_SHADER, vertexSource);
+    const GLuint fs = compile(owner, GL_FRAGMENT_SHADER, std::string(kFragmentPrecision) + fragmentSource);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    GLuint location = 0;
+    for (const char* name : attributes) glBindAttribLocation(p, location++, name);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, owner, "program link")
+               ? p
+               : 0;
+}
+
+namespace {
 
 void visitHook(Node* node) {
     if (s_current && node) s_current->visitIntoCurrentTarget(node);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct Vertex {
 };
 
 enum class ShaderMode { Normal, Grayscale };
+
+// Compiles a vertex and a fragment shader and links them into a program, binding the attributes to
+// locations 0, 1, ... in the order given. The fragment source gets the float-precision preamble
+// put in front. The program, or 0 after one log line ("<owner>: shader compile failed: ..." or
+// "<owner>: program link failed: ...") with nothing left behind. Needs a current context.
+GLuint buildShaderProgram(const char* owner, const char* vertexSource, const std::string& fragmentSource,
+                          std::initializer_list<const char*> attributes);
 
 class Renderer {
 public:

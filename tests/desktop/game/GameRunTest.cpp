@@ -32,8 +32,9 @@ int lineIndex(const std::vector<std::string>& lines, const std::string& text, in
 
 // Lines that report a fault: failed checks, missing or undecodable resources, refused input.
 std::vector<std::string> errorLines(const std::vector<std::string>& lines) {
-    static const char* const kMarks[] = {"Assert failed", "missing ", "cannot ", "failed", "not found",
-                                         "unknown", "refused", "bad ", "no content folder"};
+    static const char* const kMarks[] = {"Assert failed", "missing ", "cannot ", "failed",     "not found",
+                                         "unknown",       "refused",  "bad ",    "unreadable", "no movement",
+                                         "no animation",  "names no", "no content folder"};
     std::vector<std::string> out;
     for (const std::string& l : lines)
         for (const char* mark : kMarks)
@@ -168,6 +169,7 @@ wait 0.3
     EXPECT_LT(creamPixels(homePic), 2000);
     EXPECT_GT(creamPixels(ratePic), 50000);
     EXPECT_LT(creamPixels(cancelledPic), 2000);
+    EXPECT_EQ(lineIndex(lines, "Store: rate page", 0), -1) << "the panel was rated, not cancelled";
     EXPECT_GT(creamPixels(dialogPic), 50000);
     EXPECT_LT(creamPixels(closedPic), 2000);
     EXPECT_NEAR(brightness(closedPic, 320, 880), floorHome, 3);

@@ -57,14 +57,14 @@ protected:
                            static_cast<uint8_t>((x * y) % 256), 255);
         });
         write("target.png", target);
-        write("brush_big.png", makeImage(80, 80, [](int, int) { return Color4B(255, 255, 255, 255); }));
-        write("brush_small.png", makeImage(4, 4, [](int, int) { return Color4B(255, 255, 255, 255); }));
-        write("brush_half.png", makeImage(8, 8, [](int, int) { return Color4B(255, 255, 255, 128); }));
+        eng::testing::writeSolidPicture(host, "brush_big.png", 80, 80, Color4B(255, 255, 255, 255));
+        eng::testing::writeSolidPicture(host, "brush_small.png", 4, 4, Color4B(255, 255, 255, 255));
+        eng::testing::writeSolidPicture(host, "brush_half.png", 8, 8, Color4B(255, 255, 255, 128));
     }
+    // Writes the picture as a PNG resource, pixel for pixel.
     void write(const std::string& name, const Image& img) {
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(img.encodePng(bytes, true));
-        host.writeResource(name, std::string(bytes.begin(), bytes.end()));
+        eng::testing::writePicture(host, name, img.getWidth(), img.getHeight(),
+                                   [&img](int x, int y) { return img.pixelAt(x, y); });
     }
     Image readCanvas(ScribbleNode* node) {
         RefPtr<Image> img(node->getCanvas()->readImage());

@@ -163,6 +163,17 @@ TEST_F(PhoneTest, AnAnswerDueAfterAResetNeverArrives) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(PhoneTest, AnAlbumAnswerOwedByAResetInstanceNeverArrivesButTheNewInstanceIsAnswered) {
+    RefPtr<Image> picture(checkerImage(4, 4));
+    std::vector<std::string> got;
+    // A bad album name is answered (false) on the next frame without touching the disk.
+    QorInternalLibManager::getInstance()->saveToAlbum(picture.get(), [&](bool) { got.push_back("old"); }, "../x");
+    QorInternalLibManager::resetForTesting();
+    QorInternalLibManager::getInstance()->saveToAlbum(picture.get(), [&](bool) { got.push_back("new"); }, "../x");
+    host.step();
+    EXPECT_EQ(got, std::vector<std::string>{"new"});
+}
+
 // ---------------------------------------------------------------- album
 
 class AlbumTest : public PhoneTest {

@@ -34,12 +34,6 @@ Sprite* square(int side, const Color4B& c, const Point& at) {
     return s;
 }
 
-std::string png(const Image& img) {
-    std::vector<uint8_t> bytes;
-    img.encodePng(bytes, true);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 const Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
     kYellow{255, 255, 0, 255};
 
@@ -111,7 +105,7 @@ public:
 };
 
 TEST_F(LayersTest, StudioLayerLoadsAnEditorFileBetweenBackgroundAndContent) {
-    host.writeResource("btn.png", png(solidImage(40, 40, kBlue)));
+    eng::testing::writeSolidPicture(host, "btn.png", 40, 40, kBlue);
     host.writeResource("panel.csb", kPanel);
     PanelLayer* layer = PanelLayer::create();
     ASSERT_NE(layer, nullptr);
@@ -154,8 +148,8 @@ TEST_F(LayersTest, StudioLayerWithAMissingFileFailsWithOneLine) {
 
 TEST_F(LayersTest, BackgroundIsCentredOnTheVisibleAreaAndSwappedLater) {
     host.setWindow(WindowPreset::InsetVisible);
-    host.writeResource("bg1.png", png(solidImage(64, 32, kRed)));
-    host.writeResource("bg2.png", png(solidImage(16, 16, kGreen)));
+    eng::testing::writeSolidPicture(host, "bg1.png", 64, 32, kRed);
+    eng::testing::writeSolidPicture(host, "bg2.png", 16, 16, kGreen);
     StudioLayer* layer = StudioLayer::create();
     scene->addChild(layer);
     layer->setBackground("bg1.png");

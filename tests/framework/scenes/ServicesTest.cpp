@@ -9,11 +9,11 @@
 #include "engine/node/Director.h"
 #include "engine/node/Node.h"
 #include "engine/node/Scene.h"
-#include "engine/render/Image.h"
 #include "framework/AdLoadingLayerBase.h"
 #include "framework/QorMoreGameButton.h"
 #include "framework/SceneManager.h"
 #include "framework/SingleTon.h"
+#include "testing/Pixels.h"
 #include "testing/TestHost.h"
 
 using namespace eng;
@@ -150,12 +150,7 @@ TEST_F(ServicesTest, AdLoadingLayerSwallowsTouchesUntilItRemovesItself) {
 }
 
 TEST_F(ServicesTest, MoreGameButtonClicksOnAReleaseInsideItsPicture) {
-    Image pic;
-    std::vector<uint8_t> px(100 * 100 * 4, 200);
-    pic.setPixels(100, 100, px, true);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(pic.encodePng(bytes, true));
-    host.writeResource("framework/more_small.png", std::string(bytes.begin(), bytes.end()));
+    eng::testing::writeSolidPicture(host, "framework/more_small.png", 100, 100, Color4B(200, 200, 200, 200));
 
     QorMoreGameButton* small = QorMoreGameButton::create(true);
     EXPECT_EQ(small->getButtonSize(), Size(100, 100));

@@ -111,51 +111,34 @@ void CCyclePageView::movePages(float offset) {
     const Size size = getStoredContentSize();
     const float w = size.width;
     const float h = size.height;
-    // The shown page left toward the next one: the page behind goes beyond the next page.
-    auto forward = [this]() {
-        Layout* moved = _prevPage.get();
+    // The shown page has gone far enough toward `ahead`: the page `behind` moves on past `ahead`
+    // (by `gap` along the x or y axis), the three pages turn one place and the index steps.
+    auto turn = [this](RefPtr<Layout>& behind, RefPtr<Layout>& ahead, bool alongX, float gap, int step) {
+        Layout* moved = behind.get();
         RefPtr<Layout> keep(moved);
-        _prevPage = _curPage;
-        _curPage = _nextPage;
-        _nextPage = moved;
-        ++_curPageIdx;
-        UpdateShowLayout(_curPageIdx, _curPage.get(), true);
-    };
-    // The shown page left toward the previous one: the page ahead goes before the previous page.
-    auto backward = [this]() {
-        Layout* moved = _nextPage.get();
-        RefPtr<Layout> keep(moved);
-        _nextPage = _curPage;
-        _curPage = _prevPage;
-        _prevPage = moved;
-        --_curPageIdx;
+        if (alongX)
+            moved->setPositionX(ahead->getPositionX() + gap);
+        else
+            moved->setPositionY(ahead->getPositionY() + gap);
+        behind = _curPage;
+        _curPage = ahead;
+        ahead = moved;
+        _curPageIdx += step;
         UpdateShowLayout(_curPageIdx, _curPage.get(), true);
     };
 
     switch (_touchMoveDirection) {
         case kMoveLeft:
-            if (_curPage->getPositionX() < -kRecycleShare * w) {
-                _prevPage->setPositionX(_nextPage->getPositionX() + w);
-                forward();
-            }
+            if (_curPage->getPositionX() < -kRecycleShare * w) turn(_prevPage, _nextPage, true, w, 1);
             break;
         case kMoveRight:
-            if (_curPage->getPositionX() > kRecycleShare * w) {
-                _nextPage->setPositionX(_prevPage->getPositionX() - w);
-                backward();
-            }
+            if (_curPage->getPositionX() > kRecycleShare * w) turn(_nextPage, _prevPage, true, -w, -1);
             break;
         case kMoveUp:
-            if (_curPage->getPositionY() > kRecycleShare * h) {
-                _nextPage->setPositionY(_prevPage->getPositionY() - h);
-                backward();
-            }
+            if (_curPage->getPositionY() > kRecycleShare * h) turn(_nextPage, _prevPage, false, -h, -1);
             break;
         case kMoveDown:
-            if (_curPage->getPositionY() < -kRecycleShare * h) {
-                _prevPage->setPositionY(_nextPage->getPositionY() + h);
-                forward();
-            }
+            if (_curPage->getPositionY() < -kRecycleShare * h) turn(_prevPage, _nextPage, false, h, 1);
             break;
         default:
             break;

@@ -36,3 +36,12 @@ bool ComponentBase::hitsNodeTree(const Node* node, const Point& world) {
 void ComponentBase::unregister(EventListener* listener) {
     if (listener && listener->isRegistered()) dispatcher()->removeEventListener(listener);
 }
+
+void ComponentBase::detachTouchListener(EventListenerTouchOneByOne* listener) {
+    if (!listener) return;
+    unregister(listener);
+    listener->onTouchBegan = nullptr;
+    listener->onTouchMoved = nullptr;
+    listener->onTouchEnded = nullptr;
+    listener->onTouchCancelled = nullptr;
+}

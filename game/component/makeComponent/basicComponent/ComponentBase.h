@@ -11,6 +11,7 @@
 namespace eng {
 class EventDispatcher;
 class EventListener;
+class EventListenerTouchOneByOne;
 class Node;
 class Scheduler;
 }  // namespace eng
@@ -39,6 +40,9 @@ protected:
     static bool hitsNodeTree(const eng::Node* node, const eng::Point& world);
     // Unregisters the listener when it is registered; null is fine.
     static void unregister(eng::EventListener* listener);
+    // Unregisters a touch listener and clears its callbacks, so that a listener still held
+    // elsewhere no longer calls into the component; null is fine.
+    static void detachTouchListener(eng::EventListenerTouchOneByOne* listener);
 
     // Calls a callback member through a copy, so the callback may clear or replace itself.
     template <class Fn, class... Args>

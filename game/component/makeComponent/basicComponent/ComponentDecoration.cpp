@@ -99,11 +99,7 @@ void ComponentDecoration::setFrameVisible(bool visible) {
 
 void ComponentDecoration::removeTouchEventListener() {
     if (!_listener) return;
-    unregister(_listener.get());
-    _listener->onTouchBegan = nullptr;
-    _listener->onTouchMoved = nullptr;
-    _listener->onTouchEnded = nullptr;
-    _listener->onTouchCancelled = nullptr;
+    detachTouchListener(_listener.get());
     _listener.reset();
 }
 

@@ -22,12 +22,7 @@ ComponentDrink::ComponentDrink() {
 
 ComponentDrink::~ComponentDrink() {
     scheduler()->unschedule(kTickKey, this);
-    unregisterListener();
-    if (_listener) {
-        _listener->onTouchBegan = nullptr;
-        _listener->onTouchEnded = nullptr;
-        _listener->onTouchCancelled = nullptr;
-    }
+    detachTouchListener(_listener.get());
 }
 
 bool ComponentDrink::init(Sprite* mask) {

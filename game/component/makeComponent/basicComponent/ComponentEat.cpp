@@ -122,8 +122,7 @@ void ComponentEat::reset() {
 
 void ComponentEat::removeTouchEventListener() {
     if (!_listener) return;
-    unregister(_listener.get());
-    _listener->onTouchBegan = nullptr;
+    detachTouchListener(_listener.get());
     _listener.reset();
 }
 

@@ -23,11 +23,7 @@ ComponentMixer::ComponentMixer() : _listener(EventListenerTouchOneByOne::create(
 }
 
 ComponentMixer::~ComponentMixer() {
-    unregister(_listener.get());
-    _listener->onTouchBegan = nullptr;
-    _listener->onTouchMoved = nullptr;
-    _listener->onTouchEnded = nullptr;
-    _listener->onTouchCancelled = nullptr;
+    detachTouchListener(_listener.get());
     scheduler()->unschedule(kTickKey, this);
 }
 

@@ -15,11 +15,7 @@ ComponentTouchMove::ComponentTouchMove() : _listener(EventListenerTouchOneByOne:
 }
 
 ComponentTouchMove::~ComponentTouchMove() {
-    unregister(_listener.get());
-    _listener->onTouchBegan = nullptr;
-    _listener->onTouchMoved = nullptr;
-    _listener->onTouchEnded = nullptr;
-    _listener->onTouchCancelled = nullptr;
+    detachTouchListener(_listener.get());
 }
 
 void ComponentTouchMove::onAdd() {

@@ -38,10 +38,7 @@ void ComponentTurning::stop() {
 
 void ComponentTurning::dropListener() {
     if (!_listener) return;
-    unregister(_listener.get());
-    _listener->onTouchBegan = nullptr;
-    _listener->onTouchMoved = nullptr;
-    _listener->onTouchEnded = nullptr;
+    detachTouchListener(_listener.get());
     _listener.reset();
 }
 

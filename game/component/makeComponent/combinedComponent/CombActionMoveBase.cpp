@@ -13,6 +13,12 @@ bool CombActionMoveBase::init(Node* node, const Point& position, ActionDirection
     return true;
 }
 
+void CombActionMoveBase::_initFlyIn(Node* node, const Point& position, ActionDirection direction) {
+    init(node, position, direction);
+    if (node) ActionHelper::putNodeToSceneOutBorder(node, position, direction);
+    autorelease();
+}
+
 ActionInterval* CombActionMoveBase::_getMoveAction() { return MoveTo::create(_actionDuration, _targetPosition); }
 
 }  // namespace CombActionNS

@@ -24,6 +24,15 @@ protected:
     // A move to the target position over the action duration.
     virtual eng::ActionInterval* _getMoveAction();
 
+    // Sets up a fresh action that flies the node in to position: inits it, places the node just
+    // outside the visible area on the side of the direction, and hands it back autoreleased.
+    template <class T>
+    static T* _flyIn(T* action, eng::Node* node, const eng::Point& position, ActionDirection direction) {
+        action->_initFlyIn(node, position, direction);
+        return action;
+    }
+    void _initFlyIn(eng::Node* node, const eng::Point& position, ActionDirection direction);
+
     eng::Point _targetPosition;
     ActionDirection _direction = kActionDirectionUp;
 };

@@ -8,11 +8,7 @@ using namespace eng;
 namespace CombActionNS {
 
 CombActionMoveInBounce* CombActionMoveInBounce::create(Node* node, const Point& position, ActionDirection direction) {
-    auto* action = new CombActionMoveInBounce();
-    action->init(node, position, direction);
-    if (node) ActionHelper::putNodeToSceneOutBorder(node, position, direction);
-    action->autorelease();
-    return action;
+    return _flyIn(new CombActionMoveInBounce(), node, position, direction);
 }
 
 FiniteTimeAction* CombActionMoveInBounce::_getAction() { return Sequence::create(EaseBounceOut::create(_getMoveAction()), _doneStep()); }

@@ -8,11 +8,7 @@ using namespace eng;
 namespace CombActionNS {
 
 CombActionMoveInEaseExponential* CombActionMoveInEaseExponential::create(Node* node, const Point& position, ActionDirection direction) {
-    auto* action = new CombActionMoveInEaseExponential();
-    action->init(node, position, direction);
-    if (node) ActionHelper::putNodeToSceneOutBorder(node, position, direction);
-    action->autorelease();
-    return action;
+    return _flyIn(new CombActionMoveInEaseExponential(), node, position, direction);
 }
 
 FiniteTimeAction* CombActionMoveInEaseExponential::_getAction() { return Sequence::create(EaseExponentialOut::create(_getMoveAction()), _doneStep()); }

@@ -10,20 +10,14 @@
 namespace eng {
 namespace {
 
-std::string png(int w, int h, const Color4B& c) {
-    std::vector<uint8_t> bytes;
-    solidImage(w, h, c).encodePng(bytes, true);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 class FadeTest : public ComponentTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(HeadlessGL::ensure(640, 960)) << "no headless GL context";
         ComponentTest::SetUp();
         host.useTempResourceRoot();
-        host.writeResource("raw.png", png(100, 100, Color4B(255, 0, 0, 255)));
-        host.writeResource("baked.png", png(100, 100, Color4B(0, 0, 255, 255)));
+        testing::writeSolidPicture(host, "raw.png", 100, 100, Color4B(255, 0, 0, 255));
+        testing::writeSolidPicture(host, "baked.png", 100, 100, Color4B(0, 0, 255, 255));
         plate = addSprite(Point(320, 480), 40, 40);
         fade = ComponetFade::create("raw.png", "baked.png");
         plate->addComponent(fade);
@@ -143,9 +137,9 @@ protected:
     void SetUp() override {
         ComponentTest::SetUp();
         host.useTempResourceRoot();
-        host.writeResource("frame.png", png(100, 100, Color4B(255, 255, 255, 255)));
-        host.writeResource("scale.png", png(20, 20, Color4B(0, 255, 0, 255)));
-        host.writeResource("delete.png", png(20, 20, Color4B(255, 0, 0, 255)));
+        testing::writeSolidPicture(host, "frame.png", 100, 100, Color4B(255, 255, 255, 255));
+        testing::writeSolidPicture(host, "scale.png", 20, 20, Color4B(0, 255, 0, 255));
+        testing::writeSolidPicture(host, "delete.png", 20, 20, Color4B(255, 0, 0, 255));
         sticker = addSprite(Point(320, 480), 60, 60);
         deco = ComponentDecoration::create();
         deco->setMoveArea(Rect(100, 100, 440, 760));

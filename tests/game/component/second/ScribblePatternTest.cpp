@@ -21,11 +21,11 @@ protected:
     void SetUp() override {
         SecondTest::SetUp();
         if (HasFatalFailure()) return;
-        maskPath = writePicture("mask.png", paintedImage(300, 100, [](int x, int) {
-                                    if (x < 100) return Color4B(255, 0, 0, 255);
-                                    if (x < 200) return Color4B(0, 0, 0, 0);
-                                    return Color4B(0, 0, 255, 255);
-                                }));
+        maskPath = testing::writePicture(host, "mask.png", 300, 100, [](int x, int) {
+            if (x < 100) return Color4B(255, 0, 0, 255);
+            if (x < 200) return Color4B(0, 0, 0, 0);
+            return Color4B(0, 0, 255, 255);
+        });
         patternPath = writeSolid("pattern.png", 300, 100, Color4B(0, 200, 0, 255));
         brushPath = writeSolid("brush.png", 10, 10, Color4B(255, 255, 255, 255));
         owner = Node::create();

@@ -22,20 +22,6 @@
 
 namespace eng {
 
-// A picture w x h whose pixel colour is chosen per pixel (x from the left, y from the bottom).
-inline Image paintedImage(int w, int h, const std::function<Color4B(int x, int y)>& colourAt) {
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    for (int row = 0; row < h; ++row)
-        for (int x = 0; x < w; ++x) {
-            const Color4B c = colourAt(x, h - 1 - row);
-            uint8_t* p = &px[(static_cast<size_t>(row) * w + x) * 4];
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-        }
-    Image img;
-    img.setPixels(w, h, std::move(px), true);
-    return img;
-}
-
 class SecondTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,13 +34,9 @@ protected:
 
     EventDispatcher* dispatcher() const { return Director::getInstance()->getEventDispatcher(); }
 
-    // Writes the picture as "<name>" under the resource root and answers the name.
-    std::string writePicture(const std::string& name, const Image& image) {
-        EXPECT_TRUE(image.savePng(root + name));
-        return name;
-    }
+    // Writes a one-colour picture as "<name>" under the resource root and answers the name.
     std::string writeSolid(const std::string& name, int w, int h, const Color4B& c) {
-        return writePicture(name, paintedImage(w, h, [c](int, int) { return c; }));
+        return testing::writeSolidPicture(host, name, w, h, c);
     }
 
     // A node drawn under everything that claims every touch and counts what reaches it.

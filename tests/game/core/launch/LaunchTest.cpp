@@ -185,3 +185,15 @@ TEST_F(LoadingPageAnimation, ALoopingAnimationNeverLeavesThePage) {
     // Only the page's own stop at 4.74 s.
     EXPECT_EQ(stopAllFrames(), std::vector<uint64_t>{286});
 }
+
+TEST_F(LoadingPageAnimation, AMissingAnimationFileLeavesThePageOnceItsSoundsEnd) {
+    host.useTempResourceRoot();
+    AudioRecording::install(false);
+    Director::getInstance()->runWithScene(LoadingPage::scene());
+    host.advance(4.5);
+    EXPECT_NE(onlyChildAs<LoadingPage>(Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_TRUE(host.logContains("loading page: no armature loading_shake, leaving after the sounds"));
+    host.advance(1.5);
+    EXPECT_NE(onlyChildAs<HomeScene>(Director::getInstance()->getRunningScene()), nullptr);
+}
