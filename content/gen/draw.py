@@ -1101,8 +1101,7 @@ def d_batter(ctx, W, H, p):
 def d_stream(ctx, W, H, p):
     col = colour(p["col"])
     f = int(p.get("f", 0))
-    top = 2 if not p.get("lower") else 0
-    bottom = H / 2 - 4 + (0 if not p.get("lower") else 0)
+    bottom = H / 2 - 4
     top = -H / 2 + 2 if not p.get("lower") else 0
     w = W * 0.26
     ctx.move_to(-w, top)
