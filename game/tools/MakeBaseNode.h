@@ -1,0 +1,53 @@
+// The base of every kitchen tool and eatable dessert node: a trigger distance for dragging the tool
+// onto a target, an arrival callback, the picture that stands for the tool's size and a busy flag.
+//
+// Tools are placed by a screen, dragged by the player onto a world point (the drag-to-pour set-up
+// below), glide onto it when released near enough, run their own action and call the screen back.
+#pragma once
+
+#include <functional>
+
+#include "engine/base/Types.h"
+#include "engine/node/Node.h"
+
+class ComponentTouchMoveToTarget;
+
+class MakeBaseNode : public eng::Node {
+public:
+    static constexpr float kDefaultTriggerDistance = 700.0f;
+
+    MakeBaseNode();
+    ~MakeBaseNode() override;
+    bool init() override;
+
+    // The main picture's size when one is set, else zero. Hit tests keep using the stored size;
+    // this answers explicit size queries (placing the tool, exit positions).
+    eng::Size getContentSize() const override;
+
+    virtual float getMoveToTargetTriggerDistance() const { return _moveToTargetTriggerDistance; }
+    virtual void setMoveToTargetTriggerDistance(float distance) { _moveToTargetTriggerDistance = distance; }
+
+    // The main picture (a child; not retained).
+    eng::Node* getContentNode() const { return _contentNode; }
+    bool isBusy() const { return _isBusy; }
+    eng::Point getOriginPosition() const { return _originPosition; }
+
+    // Run by the tools that use it when the tool has glided onto its target, before its own step.
+    std::function<void()> arrivedCall;
+
+protected:
+    // The common first steps of a drag to a pour point: remembers the current position as the
+    // origin, attaches a started drag-to-target component for the world point with the current
+    // trigger distance and answers it (null when the node refused it, with a log line). With
+    // scaleOnTouch the tool grows to 1.2 while touched and shrinks back to 1.0 on release (0.3 s
+    // each); a tool that reacts otherwise sets the touch callbacks itself.
+    ComponentTouchMoveToTarget* setupDragToTarget(const eng::Point& worldPoint, bool scaleOnTouch);
+    // The grow and shrink of a touched tool, for tools that add steps of their own around them.
+    void scaleForTouchBegan();
+    void scaleForTouchEnded();
+
+    float _moveToTargetTriggerDistance = kDefaultTriggerDistance;
+    eng::Node* _contentNode = nullptr;
+    bool _isBusy = false;
+    eng::Point _originPosition;
+};
