@@ -3,6 +3,7 @@
 #include "framework/CMAudioUtil.h"
 #include "component/makeComponent/basicComponent/ComponentEat.h"
 #include "core/SoundConfig.h"
+#include "engine/base/Log.h"
 #include "engine/base/ResetRegistry.h"
 #include "engine/render/Sprite.h"
 
@@ -23,7 +24,7 @@ void FoodNode::registEat(Node* node) {
     eat->setEatRate(0.05f);
     eat->setName("eatComp");
     if (!node->addComponent(eat.get())) {
-        log("FoodNode: the part already holds a component named \"eatComp\"; it stays whole");
+        eng::log("FoodNode: the part already holds a component named \"eatComp\"; it stays whole");
         return;
     }
     eat->eatBeganCall = [](Touch*) { onBite(); };
