@@ -218,6 +218,16 @@ TEST_F(StickerTest, FrameHidesAtTheSecondIdleTickAndATouchOnTheStickerShowsIt) {
     EXPECT_EQ(floorTouches, 1);
 }
 
+TEST_F(StickerTest, TheFrameHidesOneToTwoSecondsAfterTheTouchEnds) {
+    host.touchBegin(0, Point(320, 480));
+    host.advance(1.5);  // held still across one idle tick
+    host.touchEnd(0, Point(320, 480));
+    host.advance(1.0);
+    EXPECT_FALSE(deco->isFrameHidden()) << "the end of the touch restarts the idle count";
+    host.advance(1.0);
+    EXPECT_TRUE(deco->isFrameHidden());
+}
+
 TEST_F(ComponentTest, StickerWithoutOwnerOrPicturesOnlyLogs) {
     auto* loose = ComponentDecoration::create();
     loose->start();
