@@ -28,7 +28,7 @@ namespace {
 
 RegistHelp s_regist("HomeScene", [] { return HomeScene::create(); });
 
-constexpr int kUIZOrder = 10;
+constexpr int kTitleUIZOrder = 10;
 constexpr int kDessertZOrder = 3;
 constexpr const char* kBackground = "res/start/start_bg.png";
 constexpr const char* kMusic = "sound/sound1/bgm1.mp3";
@@ -93,12 +93,12 @@ void HomeScene::addUI() {
     Sprite* logo = Sprite::create("res/start/logo.png");
     logo->setAnchorPoint(Point(0.5f, 1.f));
     logo->setPosition(CMVisibleRect::getPosition(320, -260, kBorderDesign, kBorderTop));
-    addToUILayer(logo, kUIZOrder, kLogoTag);
+    addToUILayer(logo, kTitleUIZOrder, kLogoTag);
     logo->runAction(EaseBackOut::create(MoveBy::create(1.2f, Point(0, -300))));
 
     auto* play = ui::Button::create("ui/home/play_btn.png");
     play->setPosition(CMVisibleRect::getPosition(-418, 413, kBorderDesign, kBorderDesign));
-    addToUILayer(play, kUIZOrder, kPlayTag);
+    addToUILayer(play, kTitleUIZOrder, kPlayTag);
     // The button takes taps only once it has rolled in.
     play->runAction(Sequence::create(
         Together::create(RotateBy::create(kRollInSeconds, 720), MoveBy::create(kRollInSeconds, Point(800, 0))),
@@ -117,13 +117,13 @@ void HomeScene::addUI() {
     auto* rate = ui::Button::create("ui/home/rateus.png");
     rate->setAnchorPoint(Point(0.f, 1.f));
     rate->setPosition(CMVisibleRect::getPosition(20, 20, kBorderLeft, kBorderTop));
-    addToUILayer(rate, kUIZOrder, kRateUsTag);
+    addToUILayer(rate, kTitleUIZOrder, kRateUsTag);
     rate->addTouchEventListener([this](Ref* sender, ui::TouchEventType type) { onButtonClick(sender, type); });
 
     auto* privacy = ui::Button::create("ui/home/privacy.png");
     privacy->setAnchorPoint(Point(1.f, 1.f));
     privacy->setPosition(CMVisibleRect::getPosition(20, 20, kBorderRight, kBorderTop));
-    addToUILayer(privacy, kUIZOrder, kPrivacyTag);
+    addToUILayer(privacy, kTitleUIZOrder, kPrivacyTag);
     privacy->addTouchEventListener([this](Ref* sender, ui::TouchEventType type) { onButtonClick(sender, type); });
 }
 

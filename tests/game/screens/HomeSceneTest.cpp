@@ -1,6 +1,7 @@
 // The title screen and the rate-us panel on the test host, with the generated content.
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include "framework/Analytics.h"
 #include "framework/QorInternalLibManager.h"
 #include "framework/SceneManager.h"
-#include "scene/baseScene/DialogLayer.h"
 #include "screens/HomeScene.h"
 #include "screens/RateUsNode.h"
 #include "screens/TransitionAnimateScene.h"
@@ -58,7 +58,7 @@ protected:
             if (auto* p = dynamic_cast<RateUsNode*>(n)) return p;
         return nullptr;
     }
-    Node* dialog() const { return host.runningScene()->getChildByTag(DialogLayer::kDialogTag); }
+    Node* dialog() const { return host.runningScene()->getChildByTag(129); }
 
     TestHost host;
     HomeScene* home = nullptr;
@@ -76,12 +76,37 @@ TEST_F(HomeSceneTest, EnteringSendsTheScreenEventStartsTheMusicAndTheWelcomeVoic
     EXPECT_FLOAT_EQ(volume.back().value, 0.5f);
     EXPECT_EQ(effects(), std::vector<std::string>{"sound/voice over1/start page.mp3"});
     // The title screen has none of a make screen's corner buttons.
-    EXPECT_EQ(TestHost::findByName(home, "next"), nullptr);
+    EXPECT_EQ(home->_nextButton, nullptr);
     EXPECT_EQ(home->_homeButton, nullptr);
 }
 
+TEST_F(HomeSceneTest, EveryPictureAndButtonStandsUnderItsTagAndZOrder) {
+    const std::pair<int, Point> desserts[] = {{0, Point(160, 473)}, {1, Point(515, 544)}, {2, Point(380, 262)}};
+    for (const auto& [tag, at] : desserts) {
+        SCOPED_TRACE(tag);
+        Node* picture = dessert(tag);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getLocalZOrder(), 3);
+        EXPECT_LT(picture->getPosition().distance(at), 0.01f);
+    }
+    const std::pair<int, std::string> buttons[] = {
+        {8, "ui/home/play_btn.png"}, {11, "ui/home/rateus.png"}, {12, "ui/home/privacy.png"}};
+    for (const auto& [tag, picture] : buttons) {
+        SCOPED_TRACE(tag);
+        auto* button = dynamic_cast<ui::Button*>(ui(tag));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getNormalPicture(), picture);
+        EXPECT_EQ(button->getLocalZOrder(), 10);
+    }
+    Node* logo = ui(0);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(dynamic_cast<ui::Button*>(logo), nullptr);
+    EXPECT_EQ(logo->getAnchorPoint(), Point(0.5f, 1.f));
+    EXPECT_EQ(logo->getLocalZOrder(), 10);
+}
+
 TEST_F(HomeSceneTest, PlayRefusesTapsWhileRollingInThenStartsTheStoryOnce) {
-    Node* play = ui(HomeScene::kPlayTag);
+    Node* play = ui(8);
     ASSERT_NE(play, nullptr);
     AudioRecording::clear();
     host.advance(1.5);
@@ -109,8 +134,8 @@ TEST_F(HomeSceneTest, PlayRefusesTapsWhileRollingInThenStartsTheStoryOnce) {
 }
 
 TEST_F(HomeSceneTest, DessertPicturesAnswerTapsAndNeverMove) {
-    Node* cupcake = dessert(HomeScene::kCupcakeTag);
-    Node* cakePop = dessert(HomeScene::kCakePopTag);
+    Node* cupcake = dessert(2);
+    Node* cakePop = dessert(0);
     ASSERT_NE(cupcake, nullptr);
     ASSERT_NE(cakePop, nullptr);
     auto bursts = [&] {
@@ -152,10 +177,10 @@ TEST_F(HomeSceneTest, BackKeyOpensTheExitDialogAndASecondOneClosesIt) {
 }
 
 TEST_F(HomeSceneTest, RatePanelOpensOnItsButtonAndTheBackKeyPutsTheDialogAboveIt) {
-    host.tapNode(ui(HomeScene::kRateUsTag));
+    host.tapNode(ui(11));
     RateUsNode* p = panel();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->getLocalZOrder(), HomeScene::kRateUsZOrder);
+    EXPECT_EQ(p->getLocalZOrder(), 99999);
     host.advance(0.5);
     host.pressBack();
     EXPECT_NE(dialog(), nullptr);
@@ -164,7 +189,7 @@ TEST_F(HomeSceneTest, RatePanelOpensOnItsButtonAndTheBackKeyPutsTheDialogAboveIt
 
 TEST_F(HomeSceneTest, PrivacyOpensThePrivacyPage) {
     Application app;
-    host.tapNode(ui(HomeScene::kPrivacyTag));
+    host.tapNode(ui(12));
     EXPECT_EQ(app.openedUrls(), std::vector<std::string>{HomeScene::kPrivacyUrl});
 }
 
@@ -174,7 +199,7 @@ protected:
     void SetUp() override {
         HomeSceneTest::SetUp();
         if (IsSkipped()) return;
-        host.tapNode(ui(HomeScene::kRateUsTag));
+        host.tapNode(ui(11));
         ASSERT_NE(panel(), nullptr);
         Timeline* timeline = panel()->getActionTimeLine();
         ASSERT_NE(timeline, nullptr);
@@ -218,7 +243,7 @@ TEST_F(RateUsTest, RateRightAfterCancelStillOpensTheStore) {
 TEST_F(RateUsTest, ThePanelTakesTouchesAwayFromTheTitleScreenBelow) {
     host.advance(2.5);  // the play button has landed
     AudioRecording::clear();
-    host.tapNode(ui(HomeScene::kPlayTag));
+    host.tapNode(ui(8));
     host.step();
     EXPECT_TRUE(effects().empty()) << AudioRecording::describeAll();
 }

@@ -76,10 +76,10 @@ ComponentCycleScroll::~ComponentCycleScroll() {
     scheduler()->unschedule(kTimerKey, this);
     removeTouchEventListener();
     if (_scrollView) {
-        // Nothing of the view may call back into this carousel any more.
+        // The view stays where it is, under its owner, but nothing of it may call back into this
+        // carousel any more.
         _scrollView->addEventListener(nullptr);
         if (_scrollByAction) _scrollView->getInnerContainer()->stopAction(_scrollByAction.get());
-        if (_scrollView->getParent()) _scrollView->removeFromParentAndCleanup(true);
         _scrollView = nullptr;
     }
     clearLinks();
@@ -111,9 +111,8 @@ void ComponentCycleScroll::onAdd() {
 }
 
 void ComponentCycleScroll::onRemove() {
-    // The touch listener and the view belong to this carousel, not to the node it leaves.
+    // The touch listener belongs to this carousel; the view stays with the node it leaves.
     removeTouchEventListener();
-    if (_scrollView && _scrollView->getParent() == _owner) _scrollView->removeFromParentAndCleanup(false);
     _touchedItem = nullptr;
     _isDraggingItem = false;
     ComponentBase::onRemove();

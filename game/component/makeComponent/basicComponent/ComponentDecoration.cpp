@@ -165,6 +165,7 @@ void ComponentDecoration::onTouchMoved(Touch* touch) {
 }
 
 void ComponentDecoration::onTouchEnded(Touch* touch) {
+    _idleTicks = 0;
     if (_zoomButton) _zoomButton->setColor(kReleased);
     _zooming = false;
     _moving = false;
@@ -175,6 +176,7 @@ void ComponentDecoration::onTouchEnded(Touch* touch) {
 }
 
 void ComponentDecoration::onTouchCancelled(Touch*) {
+    _idleTicks = 0;
     if (_zoomButton) _zoomButton->setColor(kReleased);
     _zooming = false;
     _moving = false;

@@ -62,6 +62,8 @@ void ComponentDrink::setDrinkSprite(Sprite* sprite) {
         assertFailed("* ComponentDrink: drinkSprite不能为空! *", __func__, __FILE__, __LINE__);
         return;
     }
+    // The old parent may hold the sprite's last reference.
+    RefPtr<Sprite> keep(sprite);
     if (_drinkSprite && _drinkSprite->getParent()) _drinkSprite->removeFromParent();
     if (sprite->getParent()) sprite->removeFromParent();
     _clipping->addChild(sprite);

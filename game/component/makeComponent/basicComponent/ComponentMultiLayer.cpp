@@ -55,6 +55,8 @@ void ComponentMultiLayer::appendLayer(Sprite* sprite, int zOrder, float height, 
         assertFailed("* ComponentMultiLayer: 设置高度大于了精灵高度 *", __func__, __FILE__, __LINE__);
     const float maskHeight = _mask ? _mask->getContentSize().height : 0.f;
 
+    // The old parent may hold the sprite's last reference.
+    RefPtr<Sprite> keep(sprite);
     sprite->setPosition(Point(0, _fillLevel - maskHeight / 2 - spriteHeight / 2) + offset);
     if (sprite->getParent()) sprite->removeFromParent();
     _clipping->addChild(sprite, zOrder);

@@ -218,6 +218,16 @@ TEST_F(StickerTest, FrameHidesAtTheSecondIdleTickAndATouchOnTheStickerShowsIt) {
     EXPECT_EQ(floorTouches, 1);
 }
 
+TEST_F(StickerTest, TheFrameHidesOneToTwoSecondsAfterTheTouchEnds) {
+    host.touchBegin(0, Point(320, 480));
+    host.advance(1.5);  // held still across one idle tick
+    host.touchEnd(0, Point(320, 480));
+    host.advance(1.0);
+    EXPECT_FALSE(deco->isFrameHidden()) << "the end of the touch restarts the idle count";
+    host.advance(1.0);
+    EXPECT_TRUE(deco->isFrameHidden());
+}
+
 TEST_F(ComponentTest, StickerWithoutOwnerOrPicturesOnlyLogs) {
     auto* loose = ComponentDecoration::create();
     loose->start();
@@ -337,6 +347,37 @@ TEST_F(ComponentTest, LayersStackFromTheMaskBottomAndOneRisesAtATime) {
     EXPECT_TRUE(host.logContains("Assert failed: * ComponentMultiLayer: 设置高度大于了精灵高度 *"));
     ComponentMultiLayer::create(nullptr);
     EXPECT_TRUE(host.logContains("Assert failed: * ComponentMultiLayer: 遮罩不能为空! *"));
+}
+
+// A sprite whose old parent holds its last reference: the move must keep it alive.
+TEST_F(ComponentTest, SpritesHeldOnlyByTheirOldParentSurviveTheMoveIntoTheClipping) {
+    Sprite* glass = addSprite(Point(320, 480), 100, 200);
+    auto* fill = ComponentMultiLayer::create(solidSprite(100, 200));
+    glass->addComponent(fill);
+    fill->setEnableAnimation(false);
+    Sprite* cup = addSprite(Point(100, 480), 100, 200);
+    auto* drink = ComponentDrink::create(solidSprite(100, 200));
+    cup->addComponent(drink);
+
+    Node* shelf = Node::create();
+    scene->addChild(shelf);
+    Sprite* layer = addSprite(Point(), 100, 60, shelf);
+    Sprite* juice = addSprite(Point(), 100, 200, shelf);
+    host.step();  // the autorelease pool lets go: only the shelf holds them now
+    ASSERT_EQ(layer->getReferenceCount(), 1);
+
+    fill->appendLayer(layer, 1, 30.f, nullptr);
+    EXPECT_EQ(layer->getParent(), fill->getClippingNode());
+    fill->appendLayer(layer, 1, 30.f, nullptr);  // the same layer again
+    EXPECT_EQ(layer->getParent(), fill->getClippingNode());
+    EXPECT_EQ(fill->getClippingNode()->getChildrenCount(), 1u);
+
+    drink->setDrinkSprite(juice);
+    EXPECT_EQ(juice->getParent(), drink->getClippingNode());
+    drink->setDrinkSprite(juice);
+    EXPECT_EQ(juice->getParent(), drink->getClippingNode());
+    EXPECT_EQ(shelf->getChildrenCount(), 0u);
+    host.step();
 }
 
 }  // namespace

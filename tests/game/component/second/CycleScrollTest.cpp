@@ -313,11 +313,12 @@ TEST_F(CycleScrollTest, NothingOfARemovedCarouselIsLeftToCallIntoIt) {
 
     owner->removeComponent(c);
     host.step();  // the carousel is freed here
-    EXPECT_EQ(view->getParent(), nullptr);
+    EXPECT_EQ(view->getParent(), owner) << "the view stays the owner's child";
+    EXPECT_EQ(view->getChildrenCount(), 6u) << "with its items";
     EXPECT_EQ(dispatcher()->listenerCount(), withCarousel - 1);
     EXPECT_TRUE(ComponentCycleScroll::cycleScrolls()->empty());
 
-    // The view, kept alive elsewhere, moves: no handler of the freed carousel may run.
+    // The view, still on screen, moves: no handler of the freed carousel may run.
     view->setInnerContainerPosition(Point(-1234, 0));
     dispatcher()->dispatchCustomEvent(ComponentCycleScroll::kIgnoreTouchOnceEvent);
     dispatcher()->dispatchCustomEvent(ComponentCycleScroll::kIgnoreAllTouchEvent);

@@ -118,10 +118,20 @@ TEST_F(LaunchTest, ServeOrEatOffersTheRatePanelOnceAndItsButtonsSilenceAllInput)
     for (Node* n : second->getUILayer()->getChildren()) EXPECT_EQ(dynamic_cast<RateUsNode*>(n), nullptr);
     AudioRecording::clear();
 
-    Node* eat = second->getContentLayer()->getChildByTag(ChooseServeScene::kEatTag);
-    Node* serve = second->getContentLayer()->getChildByTag(ChooseServeScene::kServeTag);
+    auto* eat = dynamic_cast<ui::Button*>(second->getContentLayer()->getChildByTag(10));
+    auto* serve = dynamic_cast<ui::Button*>(second->getContentLayer()->getChildByTag(11));
     ASSERT_NE(eat, nullptr);
     ASSERT_NE(serve, nullptr);
+    EXPECT_EQ(eat->getNormalPicture(), "ui/serveoreat/eat.png");
+    EXPECT_EQ(serve->getNormalPicture(), "ui/serveoreat/serve.png");
+    EXPECT_LT(eat->getPosition().distance(Point(190, 582)), 0.01f);
+    EXPECT_LT(serve->getPosition().distance(Point(422, 654)), 0.01f);
+    EXPECT_EQ(eat->getLocalZOrder(), 10);
+    EXPECT_EQ(serve->getLocalZOrder(), 10);
+    Node* card = second->getContentLayer()->getChildByTag(0);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getLocalZOrder(), 1);
+    EXPECT_LT(card->getPosition().distance(Point(320, 600)), 0.01f);
     host.tapNode(eat);
     EXPECT_EQ(AudioRecording::effectPaths(), std::vector<std::string>{"sound/sound1/Click button.mp3"});
     EXPECT_EQ(Director::getInstance()->getEventDispatcher()->listenerCount(), 0u);
