@@ -49,8 +49,9 @@ struct TextLayoutOptions {
 // "\n" always breaks. Otherwise, when a character would take the line past the width, the line
 // breaks at its last blank (the blank is dropped); with breakAnywhere it breaks before that
 // character. A word with no blank before it stays whole on an overlong line unless breakAnywhere.
-// Blanks at a wrapped line's end and at the start of the line after it are dropped. A line holds
-// at least one character. Empty text has no lines and a zero size.
+// Blanks at a wrapped line's end and at the start of the line after it are dropped, so a blank never
+// makes a wrapped line of its own (a blank past the width just before "\n" or the end adds no line).
+// A wrapped line holds at least one character. Empty text has no lines and a zero size.
 TextLayout layoutText(const std::u32string& text, const AdvanceFunction& advance, const TextLayoutOptions& options);
 
 }  // namespace eng

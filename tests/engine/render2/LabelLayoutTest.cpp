@@ -63,6 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"NewlineForces", "ab\ncd", 0, false, {"ab", "cd"}},
         WrapCase{"EmptyLineKept", "a\n\nb", 0, false, {"a", "", "b"}},
         WrapCase{"NewlineAndWrap", "aa bb cc\ndd", 30, false, {"aa bb", "cc", "dd"}},
+        // A blank that passes the width only drops; the break waits for what follows it.
+        WrapCase{"BlankPastWidthBeforeNewline", "abcde \nfg", 30, false, {"abcde", "fg"}},
+        WrapCase{"BlankPastWidthBeforeNewlineAnywhere", "abcde \nfg", 30, true, {"abcde", "fg"}},
+        WrapCase{"BlankPastWidthAtTheEnd", "abcde ", 30, true, {"abcde"}},
+        WrapCase{"BlanksPastWidthThenWord", "abcde   fg", 30, true, {"abcde", "fg"}},
+        WrapCase{"BlankLineKeptWhenNotWrapped", "ab\n \ncd", 30, false, {"ab", " ", "cd"}},
         WrapCase{"Utf8CountsCharacters", "h\xC3\xA9llo w\xC3\xB6rld", 30, false,
                  {"h\xC3\xA9llo", "w\xC3\xB6rld"}},
         WrapCase{"CjkAnywhere", "\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C", 12, true,
