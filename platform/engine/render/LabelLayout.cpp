@@ -176,9 +176,7 @@ TextLayout layoutText(const std::u32string& text, const AdvanceFunction& advance
                 breakPending = true;
                 continue;
             }
-            if (options.breakAnywhere) {
-                b.wrapLine();
-            } else if (int blank = b.lastBlank(); blank >= 0) {
+            if (int blank = b.lastBlank(); blank >= 0) {
                 std::u32string tail = b.line.substr(static_cast<size_t>(blank) + 1);
                 std::vector<float> tailAdv(b.advances.begin() + blank + 1, b.advances.end());
                 b.line.resize(static_cast<size_t>(blank));
@@ -187,8 +185,10 @@ TextLayout layoutText(const std::u32string& text, const AdvanceFunction& advance
                 b.line = std::move(tail);
                 b.advances = std::move(tailAdv);
                 b.recomputeWidth();
+            } else if (options.breakAnywhere) {
+                b.wrapLine();
             }
-            // No blank to break at: the word runs on past the width.
+            // No blank to break at and no break-anywhere: the word runs on past the width.
         }
         b.push(c, adv);
     }
