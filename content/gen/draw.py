@@ -474,9 +474,10 @@ def d_card(ctx, W, H, p):
     if p.get("title"):
         text(ctx, p["title"], 0, -H * 0.25, H * 0.11, hexrgb("#E0527F"))
     if p.get("icon"):
-        s = min(W, H) * (0.3 if p["icon"] != "stars" else 0.5)
+        # The row of stars keeps inside the dashed inner border.
+        s = min(W, H) * (0.3 if p["icon"] != "stars" else 0.4)
         ctx.save()
-        ctx.translate(0, H * 0.05 if p.get("title") else 0)
+        ctx.translate(0, -H * 0.01 if p.get("title") else 0)
         icon(ctx, p["icon"], s, (1, 1, 1), edge)
         ctx.restore()
     if p.get("window"):

@@ -201,6 +201,48 @@ TEST_P(Layout, MakeScreenCornerButtonsDoNotOverlap) {
     EXPECT_GT(screens, 0);
 }
 
+// The rate-us panel's card is drawn with a dashed inner border a tenth of its smaller side inside its
+// edge; the stars (the yellow of the picture) and both buttons stay inside that border.
+TEST_P(Layout, RateUsPanelKeepsItsStarsAndButtonsInsideTheInnerBorder) {
+    const std::string picture = "ui/editor_public/ratus/panel.png";
+    content::Image panel;
+    std::string error;
+    ASSERT_TRUE(content::loadPng(content::contentRoot() / picture, panel, error)) << error;
+    const int inset = std::min(panel.w, panel.h) / 10;
+    int yellow = 0;
+    for (int y = 0; y < panel.h; ++y)
+        for (int x = 0; x < panel.w; ++x) {
+            const uint8_t* p = panel.px(x, y);
+            if (p[3] < 128 || !(p[0] > 200 && p[1] > 150 && p[2] < 120)) continue;
+            ++yellow;
+            EXPECT_TRUE(x > inset && x < panel.w - inset && y > inset && y < panel.h - inset)
+                << "a star pixel at (" << x << ", " << y << ") is on or outside the inner border";
+            if (::testing::Test::HasFailure()) return;
+        }
+    EXPECT_GT(yellow, 1000) << "the stars are drawn";
+
+    RateUsNode* rateUs = RateUsNode::create();
+    ASSERT_NE(rateUs, nullptr);
+    auto* layer = Layer::create();
+    layer->addChild(rateUs);
+    run(layer);
+    host.advance(1.0);  // the "show" animation has ended
+    Node* card = TestHost::findByName(rateUs, "bg");
+    ASSERT_NE(card, nullptr);
+    Rect inner = worldBox(card);
+    const float border = std::min(inner.size.width, inner.size.height) / 10;
+    inner = Rect(inner.getMinX() + border, inner.getMinY() + border, inner.size.width - 2 * border,
+                 inner.size.height - 2 * border);
+    for (const char* name : {RateUsNode::kRateButton, RateUsNode::kCancelButton}) {
+        Node* button = TestHost::findByName(rateUs, name);
+        ASSERT_NE(button, nullptr) << name;
+        const Rect b = tapBox(button);
+        EXPECT_TRUE(b.getMinX() >= inner.getMinX() && b.getMaxX() <= inner.getMaxX() &&
+                    b.getMinY() >= inner.getMinY() && b.getMaxY() <= inner.getMaxY())
+            << name << " " << describe(b) << " crosses the inner border " << describe(inner);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,
                          ::testing::Values(ScreenSize{"Phone640x960", 640, 960}, ScreenSize{"Tablet768x1024", 768, 1024},
                                            ScreenSize{"Tall1080x1920", 1080, 1920}),
