@@ -160,9 +160,9 @@ def ratus():
                 "children": [
                     {"type": "Sprite", "name": "bg", "picture": "ratus/panel.png", "pos": [0, 0]},
                     {"type": "Button", "name": "Button_Rate", "normal": "ratus/rate_btn.png",
-                     "pressed": "ratus/rate_btn.png", "pos": [-125, -140], "z": 1},
+                     "pressed": "ratus/rate_btn.png", "pos": [-110, -105], "z": 1},
                     {"type": "Button", "name": "Button_Cancel", "normal": "ratus/cancel_btn.png",
-                     "pressed": "ratus/cancel_btn.png", "pos": [125, -140], "z": 1}]}]},
+                     "pressed": "ratus/cancel_btn.png", "pos": [110, -105], "z": 1}]}]},
         "timeline": {
             "fps": 60,
             "animations": [{"name": "show", "start": 0, "end": 15}, {"name": "disappear", "start": 16, "end": 28}],

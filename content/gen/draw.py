@@ -455,14 +455,16 @@ def d_pill(ctx, W, H, p):
 def d_card(ctx, W, H, p):
     col, edge = colour(p["col"]), colour(p.get("edge", "#999999"))
     r = p.get("radius", min(W, H) * 0.12)
-    lw = max(3, min(W, H) / 40)
+    # "frame": the outline's half width; the dashed inner border ("dashes", on by default) lies four
+    # of them inside the edge.
+    lw = p.get("frame", max(3, min(W, H) / 40))
     rrect(ctx, -W / 2 + lw, -H / 2 + lw, W - 2 * lw, H - 2 * lw, r)
     ctx.set_source_rgb(*col)
     ctx.fill_preserve()
     ctx.set_source_rgb(*edge)
     ctx.set_line_width(lw * 2)
     ctx.stroke()
-    if min(W, H) > 60:
+    if min(W, H) > 60 and p.get("dashes", True):
         rrect(ctx, -W / 2 + lw * 4, -H / 2 + lw * 4, W - 8 * lw, H - 8 * lw, max(0, r - lw * 3))
         ctx.set_source_rgba(*lighten(edge, 0.5), 0.6)
         ctx.set_line_width(lw * 0.8)
@@ -472,9 +474,10 @@ def d_card(ctx, W, H, p):
     if p.get("title"):
         text(ctx, p["title"], 0, -H * 0.25, H * 0.11, hexrgb("#E0527F"))
     if p.get("icon"):
-        s = min(W, H) * (0.3 if p["icon"] != "stars" else 0.5)
+        # The row of stars keeps inside the dashed inner border.
+        s = min(W, H) * (0.3 if p["icon"] != "stars" else 0.4)
         ctx.save()
-        ctx.translate(0, H * 0.05 if p.get("title") else 0)
+        ctx.translate(0, -H * 0.01 if p.get("title") else 0)
         icon(ctx, p["icon"], s, (1, 1, 1), edge)
         ctx.restore()
     if p.get("window"):

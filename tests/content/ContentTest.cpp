@@ -206,7 +206,7 @@ TEST(ContentPixels, FramesShareOneSize) {
 TEST(ContentPixels, StatedPropertiesByName) {
     struct Size { const char* name; int w, h; };
     const Size sizes[] = {
-        {"ui/popup/bg.png", 545, 520},           {"ui/photo/bg.png", 600, 760},
+        {"ui/popup/bg.png", 564, 540},           {"ui/photo/bg.png", 600, 760},
         {"res/cake_pop/step1_make/egg_plate.png", 134, 133},
         {"ui/editor_public/ratus/panel.png", 520, 420}, {"framework/more_small.png", 100, 100},
         {"framework/more_large.png", 160, 160},  {"res/cake_pop/step3_oven/oven_banner.png", 764, 680},

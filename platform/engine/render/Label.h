@@ -66,7 +66,8 @@ public:
     // 0: no wrapping.
     void setMaxLineWidth(float width);
     float getMaxLineWidth() const { return _maxLineWidth; }
-    // Break anywhere, not only at blanks.
+    // A word too wide for a line may break between any two of its characters; a line that has a
+    // blank still breaks at its last blank.
     void setLineBreakWithoutSpace(bool breakAnywhere);
     void setBreakAnywhere(bool breakAnywhere) { setLineBreakWithoutSpace(breakAnywhere); }
     bool isLineBreakWithoutSpace() const { return _breakAnywhere; }

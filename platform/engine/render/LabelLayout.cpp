@@ -122,6 +122,12 @@ struct LineBuilder {
         }
         recomputeWidth();
     }
+    // Ends a wrapped line: its trailing blanks go, and a line of nothing but blanks is not kept.
+    void wrapLine() {
+        trimTrailingBlanks();
+        if (line.empty()) return;
+        emit();
+    }
     void emit() {
         lines.push_back(line);
         widths.push_back(width);
@@ -146,44 +152,47 @@ TextLayout layoutText(const std::u32string& text, const AdvanceFunction& advance
     LineBuilder b{out.lines, out.lineWidths, {}, {}, 0.f};
     const bool wrap = options.maxLineWidth > 0.f;
     const float limit = options.maxLineWidth + kWidthSlack;
-    bool dropLeadingBlanks = false;
+    // A blank passed the width: the line ends before the next character that is not a blank, or
+    // at the next line break or the end of the text, whichever comes first.
+    bool breakPending = false;
 
     for (char32_t c : text) {
         if (c == U'\n') {
+            if (breakPending) b.trimTrailingBlanks();
             b.emit();
-            dropLeadingBlanks = false;
+            breakPending = false;
             continue;
         }
-        if (dropLeadingBlanks && b.line.empty() && isBreakingBlank(c)) continue;
-        dropLeadingBlanks = false;
+        if (breakPending) {
+            if (isBreakingBlank(c)) continue;
+            b.wrapLine();
+            breakPending = false;
+        }
 
         float adv = advance(c);
         if (wrap && !b.line.empty() && b.width + adv > limit) {
             if (isBreakingBlank(c)) {
-                // The blank itself passes the width: break here and drop it.
-                b.trimTrailingBlanks();
-                b.emit();
-                dropLeadingBlanks = true;
+                // The blank itself passes the width: drop it and break before what follows.
+                breakPending = true;
                 continue;
             }
-            if (options.breakAnywhere) {
-                b.trimTrailingBlanks();
-                b.emit();
-            } else if (int blank = b.lastBlank(); blank >= 0) {
+            if (int blank = b.lastBlank(); blank >= 0) {
                 std::u32string tail = b.line.substr(static_cast<size_t>(blank) + 1);
                 std::vector<float> tailAdv(b.advances.begin() + blank + 1, b.advances.end());
                 b.line.resize(static_cast<size_t>(blank));
                 b.advances.resize(static_cast<size_t>(blank));
-                b.trimTrailingBlanks();
-                b.emit();
+                b.wrapLine();
                 b.line = std::move(tail);
                 b.advances = std::move(tailAdv);
                 b.recomputeWidth();
+            } else if (options.breakAnywhere) {
+                b.wrapLine();
             }
-            // No blank to break at: the word runs on past the width.
+            // No blank to break at and no break-anywhere: the word runs on past the width.
         }
         b.push(c, adv);
     }
+    if (breakPending) b.trimTrailingBlanks();
     b.emit();
 
     float widest = 0.f;

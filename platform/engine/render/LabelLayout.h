@@ -41,16 +41,19 @@ struct TextLayoutOptions {
     float lineHeight = 0.f;
     // 0 or less: no wrapping.
     float maxLineWidth = 0.f;
-    // Break before the first character that would pass the width, blank or not.
+    // A word wider than the line may break inside: before the first character that would pass
+    // the width. A line that has a blank still breaks at its last blank, so words stay whole
+    // wherever they fit on a line of their own.
     bool breakAnywhere = false;
     TextHAlignment alignment = TextHAlignment::LEFT;
 };
 
 // "\n" always breaks. Otherwise, when a character would take the line past the width, the line
-// breaks at its last blank (the blank is dropped); with breakAnywhere it breaks before that
-// character. A word with no blank before it stays whole on an overlong line unless breakAnywhere.
-// Blanks at a wrapped line's end and at the start of the line after it are dropped. A line holds
-// at least one character. Empty text has no lines and a zero size.
+// breaks at its last blank (the blank is dropped); when the line has no blank, breakAnywhere breaks
+// before that character, and without it the word stays whole on an overlong line.
+// Blanks at a wrapped line's end and at the start of the line after it are dropped, so a blank never
+// makes a wrapped line of its own (a blank past the width just before "\n" or the end adds no line).
+// A wrapped line holds at least one character. Empty text has no lines and a zero size.
 TextLayout layoutText(const std::u32string& text, const AdvanceFunction& advance, const TextLayoutOptions& options);
 
 }  // namespace eng

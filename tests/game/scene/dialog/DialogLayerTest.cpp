@@ -3,7 +3,10 @@
 // takes a touch while it is open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/events/EventListener.h"
 #include "engine/render/Label.h"
@@ -62,7 +65,7 @@ TEST_F(DialogTest, OpensOnTheContainerWithTheBoxMessageAndButtonsInPlace) {
     EXPECT_EQ(box->getLocalZOrder(), 2);
     EXPECT_EQ(world(box), Point(320, 480));
     const Size boxSize = box->getContentSize();
-    EXPECT_EQ(boxSize, Size(545, 520)) << "the generated box";
+    EXPECT_EQ(boxSize, Size(564, 540)) << "the generated box";
 
     Label* label = d->getMessageLabel();
     EXPECT_EQ(label->getString(), kLeaveMessage);
@@ -209,7 +212,7 @@ TEST_F(DialogTest, DimLayerSwallowsTouchesAndDarkensTheScreenBelow) {
     EXPECT_TRUE(testing::near(px.probe(Point(320, 900)),
                               Color4B(dimmed(buttonColour.r), dimmed(buttonColour.g), dimmed(buttonColour.b), 255), 3))
         << "the button below is dimmed too";
-    const Color4B inside = px.probe(Point(320, 600));
+    const Color4B inside = px.probe(Point(320, 380));  // between the message and the buttons
     EXPECT_GT(inside.r, 200) << "the box itself is drawn above the dim";
 
     host.tap(world(button(d, "no")));
@@ -232,7 +235,62 @@ TEST_F(DialogTest, LongMessageWrapsInsideWordsAtTheBoxWidthLess100) {
     DialogLayer* d = DialogLayer::showWithMessage(longWord, nullptr, nullptr, scene, 40, true, true);
     Label* label = d->getMessageLabel();
     EXPECT_GT(label->getStringNumLines(), 1);
-    EXPECT_LE(label->getContentSize().width, 545 - 100);
+    EXPECT_LE(label->getContentSize().width, d->getBoxSprite()->getContentSize().width - 100);
+}
+
+// Every message the game opens the dialog with, at its font size and in its button form.
+struct GameMessage {
+    const char* where;
+    const char* text;
+    float fontSize;
+    bool single;
+};
+const GameMessage kGameMessages[] = {
+    {"leave a make screen", kLeaveMessage, 35, false},
+    {"leave the game", "Are you sure you \nwant to exit game?", 35, false},
+    {"leave a decorating screen",
+     "Are you sure you want to \nreturn to the main menu? \nYour current progress will \nbe lost.", 40, false},
+    {"photo saved", "Image was saved to \nyour Camera Roll!", 40, true},
+    {"photo not saved", "Image was unable to be saved. Please check your device storage and try again.", 40, true},
+};
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+TEST_F(DialogTest, EveryGameMessageFitsInsideTheBoxAboveTheButtonsInWholeWords) {
+    for (const GameMessage& m : kGameMessages) {
+        SCOPED_TRACE(m.where);
+        DialogLayer* d = DialogLayer::showWithMessage(m.text, nullptr, nullptr, scene, m.fontSize, true, m.single);
+        settle(0.5);
+        Label* label = d->getMessageLabel();
+        ASSERT_FALSE(label->usesFixedMetrics()) << "the dialog font did not load";
+
+        std::string laid;
+        for (const std::u32string& line : label->getLayout().lines) laid += encodeUtf8(line) + "\n";
+        EXPECT_EQ(wordsOf(laid), wordsOf(m.text)) << "laid out as:\n" << laid;
+        EXPECT_EQ(label->getStringNumLines(), static_cast<int>(std::count(laid.begin(), laid.end(), '\n')));
+        for (const std::u32string& line : label->getLayout().lines)
+            EXPECT_FALSE(line.empty()) << "an empty line in:\n" << laid;
+
+        // In the box's own space: inside its frame and clear of every button.
+        const Size box = d->getBoxSprite()->getContentSize();
+        const float frame = std::min(box.width, box.height) * 0.08f;
+        const Rect text = label->getBoundingBox();
+        EXPECT_GE(text.getMinX(), frame);
+        EXPECT_LE(text.getMaxX(), box.width - frame);
+        EXPECT_LE(text.getMaxY(), box.height - frame) << "the text runs over the top of the box";
+        for (const char* name : {DialogLayer::kYesButtonName, DialogLayer::kNoButtonName}) {
+            if (Node* b = d->getBoxSprite()->getChildByName(name)) {
+                EXPECT_GT(text.getMinY(), b->getBoundingBox().getMaxY()) << "the text runs into " << name;
+            }
+        }
+        d->removeFromParent();
+        host.step();
+    }
 }
 
 TEST_F(DialogTest, UpdateBgSwapsTheBoxPictureAndKeepsTheRest) {
