@@ -70,6 +70,29 @@ std::string format(const char* pattern, int n) {
 
 std::string stepKey(int step) { return format("step%d", step); }
 
+// A row the cutting scene can use: a fruit name, and at least one piece with a cut point for
+// every cut after the first piece.
+bool isFruitRow(const ESDataManager::_cutFood& row) {
+    return !row.fruitName.empty() && row.cutCount >= 1 && row.cutCount <= static_cast<int>(row.cutPoints.size()) + 1;
+}
+
+// One line when the table read from the file is empty or holds rows that are not fruit rows
+// (a table of garbage); the rows are kept as they were read.
+void reportBadCutTable(const std::vector<ESDataManager::_cutFood*>& rows) {
+    const char* path = ESDataManager::kCutConfigPath;
+    if (rows.empty()) {
+        log("ESDataManager: %s has no fruit rows", path);
+        return;
+    }
+    int bad = 0, first = 0;
+    for (const ESDataManager::_cutFood* row : rows)
+        if (!isFruitRow(*row) && bad++ == 0) first = row->rowIndex;
+    if (bad > 0)
+        log("ESDataManager: %s: %d of %zu rows are not fruit rows (each needs a name and 1 to 5 pieces, with a "
+            "cut point for each cut); the first is row %d",
+            path, bad, rows.size(), first);
+}
+
 }  // namespace
 
 ESDataManager::ESDataManager() {
@@ -77,6 +100,7 @@ ESDataManager::ESDataManager() {
         table->retain();
         initCutConfig(table, 1);
         table->release();
+        reportBadCutTable(_cutFruitVector);
     }
     _fruitFlavorNames = {"apple",  "avocado", "banana",    "blueberry", "grape",      "green_apple", "kiwi",      "lemon",
                          "lime",   "orange",  "peach",     "pineapple", "raspberry",  "strawberry",  "watermelon"};

@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include "ContentSupport.h"
+#include "engine/render/ParticleConfig.h"
 
 namespace content {
 namespace {
@@ -304,6 +305,10 @@ TEST(ContentDescriptions, ParticleFilesCarryTheEmitterKeysAndATexture) {
         EXPECT_GT(img.w, 0) << found;
         EXPECT_GT(std::stod(d["maxParticles"]), 0) << it.name;
         EXPECT_GT(std::stod(d["particleLifespan"]), 0) << it.name;
+        std::vector<std::string> outOfRange;
+        eng::ParticleConfig config;
+        EXPECT_TRUE(eng::parseParticlePlist(readFile(contentRoot() / it.name), config, nullptr, &outOfRange));
+        EXPECT_EQ(outOfRange, std::vector<std::string>{}) << it.name;
         const std::string stem = fs::path(it.name).stem().string();
         const json finite = it.entry->value("finite", json::array());
         if (std::find(finite.begin(), finite.end(), stem) != finite.end()) {

@@ -1,5 +1,5 @@
 // The device side of the audio engine. The engine hands out ids, resolves names to files, logs
-// missing sounds and keeps the pause-all set; a backend only plays, stops and reports.
+// missing and unreadable sounds and keeps the pause-all set; a backend only plays, stops and reports.
 #pragma once
 
 #include <cstdint>

@@ -51,10 +51,11 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 std::string AudioEngine::resolve(const std::string& path) {
-    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
-    if (!full.empty() && !_backend->canDecode(full)) full.clear();
-    if (full.empty() && _reportedMissing.insert(path).second) log("missing sound: %s", path.c_str());
-    return full;
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    const char* problem = full.empty() ? "missing sound" : !_backend->canDecode(full) ? "unreadable sound" : nullptr;
+    if (!problem) return full;
+    if (_reportedBad.insert(path).second) log("%s: %s", problem, path.c_str());
+    return "";
 }
 
 uint32_t AudioEngine::playEffect(const std::string& path, bool loop) {

@@ -1,6 +1,6 @@
 // Process-wide sound effects and background music over a replaceable backend.
 // Names resolve through FileUtils. A missing or undecodable file is logged once per name
-// ("missing sound: NAME") and plays silence; playEffect still returns a fresh id, already finished.
+// ("missing sound: NAME", "unreadable sound: NAME") and plays silence; playEffect still returns a fresh id, already finished.
 // Effect ids count from 1, are unique for the whole process (resets included), and are never
 // 0 or 0xFFFFFFFF, so callers can use those two as "none".
 #pragma once
@@ -58,7 +58,7 @@ private:
     static uint32_t nextId();
 
     std::unique_ptr<AudioBackend> _backend;
-    std::set<std::string> _reportedMissing;
+    std::set<std::string> _reportedBad;
     std::vector<uint32_t> _pausedByAll;
     std::string _musicPath;
     float _effectsVolume = 1.f;

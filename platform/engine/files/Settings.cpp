@@ -18,6 +18,28 @@ Settings*& instancePtr() {
     return p;
 }
 
+// The store keeps one flat object of booleans, numbers and strings. A nested array or object is
+// refused as the parser meets it, so nothing below the top level is ever built: a deep file can
+// neither exhaust the stack nor reach the writer, which recurses per level.
+nlohmann::json parseFlatObject(const std::string& text) {
+    bool nested = false;
+    nlohmann::json::parser_callback_t flatOnly = [&nested](int depth, nlohmann::json::parse_event_t event,
+                                                           nlohmann::json&) {
+        using Event = nlohmann::json::parse_event_t;
+        if (depth > 0 && (event == Event::object_start || event == Event::array_start)) {
+            nested = true;
+            return false;
+        }
+        return true;
+    };
+    nlohmann::json parsed = nlohmann::json::parse(text, flatOnly, /*allow_exceptions=*/false);
+    if (nested || !parsed.is_object()) return nlohmann::json();
+    for (const auto& item : parsed.items())
+        if (!item.value().is_boolean() && !item.value().is_number() && !item.value().is_string())
+            return nlohmann::json();
+    return parsed;
+}
+
 }  // namespace
 
 Settings* Settings::getInstance() {
@@ -48,30 +70,38 @@ void Settings::load() {
     _values = nlohmann::json::object();
     const std::string path = filePath();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    if (type == std::filesystem::file_type::not_found) return;
 
-    std::string text;
-    bool readable = false;
-    if (std::filesystem::is_regular_file(path, ec)) {
+    // A link to itself, a folder or a file that cannot be read is kept aside like a corrupt one.
+    std::string problem;
+    nlohmann::json parsed;
+    if (type != std::filesystem::file_type::regular) {
+        problem = "cannot read " + path + " (" + (ec ? ec.message() : std::string("not a file")) + ")";
+    } else {
         std::ifstream in(path, std::ios::binary);
+        std::string text;
+        bool readable = false;
         if (in) {
             text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             readable = !in.bad();
         }
-    }
-    nlohmann::json parsed;
-    if (readable) {
-        parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (parsed.is_object()) {
-            _values = std::move(parsed);
-            return;
+        if (!readable) {
+            problem = "cannot read " + path;
+        } else {
+            parsed = parseFlatObject(text);
+            if (parsed.is_object()) {
+                _values = std::move(parsed);
+                return;
+            }
+            problem = "corrupt settings file " + path;
         }
     }
     // Keep the unusable file for inspection, so the next write cannot destroy it.
     const std::string bad = path + ".bad";
     const bool kept = std::rename(path.c_str(), bad.c_str()) == 0;
-    log("Settings: %s %s; %s, starting with empty settings", readable ? "corrupt settings file" : "cannot read",
-        path.c_str(), kept ? "kept aside as settings.json.bad" : "could not keep it aside");
+    log("Settings: %s; %s, starting with empty settings", problem.c_str(),
+        kept ? "kept aside as settings.json.bad" : "could not keep it aside");
 }
 
 void Settings::save() {

@@ -32,6 +32,7 @@ const char* Image::describe(LoadResult r) {
         case LoadResult::Empty: return "empty file";
         case LoadResult::Corrupt: return "corrupt";
         case LoadResult::Unsupported: return "unsupported format";
+        case LoadResult::TooLarge: return "larger than 4096 x 4096 pixels";
     }
     return "?";
 }
@@ -54,6 +55,14 @@ Image::LoadResult Image::loadQuiet(const std::string& path, std::string* resolve
         // JPEG and others are not decoded; a short or unknown header is a broken picture.
         bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
         return jpeg ? LoadResult::Unsupported : LoadResult::Corrupt;
+    }
+    // The size sits in the header chunk right after the signature (big-endian width, height).
+    if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
+        auto be32 = [&](size_t at) {
+            return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
+                   uint32_t{bytes[at + 3]};
+        };
+        if (be32(16) > kMaxSide || be32(20) > kMaxSide) return LoadResult::TooLarge;
     }
     return loadFromMemory(bytes.data(), bytes.size()) ? LoadResult::Ok : LoadResult::Corrupt;
 }

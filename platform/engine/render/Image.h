@@ -14,7 +14,10 @@ namespace eng {
 
 class Image : public Ref {
 public:
-    enum class LoadResult { Ok, Missing, Empty, Corrupt, Unsupported };
+    enum class LoadResult { Ok, Missing, Empty, Corrupt, Unsupported, TooLarge };
+    // Pictures wider or taller than this are refused from their header, before decoding: the
+    // game's largest is 720 x 1140, and a small file could otherwise claim gigabytes of pixels.
+    static constexpr uint32_t kMaxSide = 4096;
 
     // Serves pictures from memory before the files are asked (the test host's picture registry).
     // Returns true and fills the image when it knows the name.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
 
@@ -46,6 +47,13 @@ struct ParticleConfig {
 
 // Parses the text of a .plist. False with a reason in *error when it is not a property list with a
 // root dict. Missing keys keep their defaults; textureImageData is ignored.
-bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string* error);
+// Numbers out of range are read in range, and each gets a phrase in *notes ("has speed inf: read as
+// 0", "has maxParticles 0: emits nothing", "asks for 20000 particles; capped at 10000"): not finite
+// numbers read as the key's default; colour parts are clamped to 0..1 (variances to -1..1); a size
+// below 0 reads as 0 (a finish size as -1, the start size throughout); an emitter type other than
+// 0 or 1 reads as 0 and a blend factor that GL does not know as the default; the particle count is
+// capped at ParticleEmitter::kMaxParticles; a count below 1 or a lifespan of 0 or less emits nothing.
+bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string* error,
+                        std::vector<std::string>* notes = nullptr);
 
 }  // namespace eng

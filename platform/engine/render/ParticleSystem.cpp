@@ -93,14 +93,15 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     std::string text = files->getStringFromFile(full);
     ParticleConfig config;
     std::string error;
-    if (text.empty() || !parseParticlePlist(text, config, &error)) {
+    std::vector<std::string> notes;
+    if (text.empty() || !parseParticlePlist(text, config, &error, &notes)) {
         log("unreadable particle file: %s (%s)", plistFile.c_str(), text.empty() ? "empty" : error.c_str());
         return true;
     }
-    if (config.maxParticles > ParticleEmitter::kMaxParticles) {
-        log("particle file %s asks for %d particles; capped at %d", plistFile.c_str(), config.maxParticles,
-            ParticleEmitter::kMaxParticles);
-        config.maxParticles = ParticleEmitter::kMaxParticles;
+    if (!notes.empty()) {
+        std::string line = "particle file " + plistFile;
+        for (size_t i = 0; i < notes.size(); ++i) line += (i ? "; " : " ") + notes[i];
+        log("%s", line.c_str());
     }
     configure(config);
     loadTexture(full);

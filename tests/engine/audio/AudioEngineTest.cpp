@@ -112,7 +112,7 @@ TEST_F(AudioTest, MissingAndUndecodableSoundsAreSilentWithFreshIdsAndOneLinePerN
     audio()->playMusic("sound/sound1/bgm9.mp3");
 
     EXPECT_EQ(countLogs("missing sound: sound/voice over1/topping decorate.mp3111"), 1u);
-    EXPECT_EQ(countLogs("missing sound: sound/sound1/broken.mp3"), 1u);
+    EXPECT_EQ(countLogs("unreadable sound: sound/sound1/broken.mp3"), 1u) << "the file is there";
     EXPECT_EQ(countLogs("missing sound: sound/sound1/none.mp3"), 1u);
     EXPECT_EQ(countLogs("missing sound: sound/sound1/bgm9.mp3"), 1u);
     EXPECT_EQ(std::set<uint32_t>(ids.begin(), ids.end()).size(), ids.size());

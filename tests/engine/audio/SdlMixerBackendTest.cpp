@@ -62,7 +62,7 @@ TEST_F(SdlMixerTest, WhenEveryChannelIsBusyTheOldestOneShotStops) {
 
     const uint32_t bad = audio()->playEffect("broken.mp3");
     EXPECT_FALSE(audio()->isEffectPlaying(bad));
-    EXPECT_EQ(countLogs("missing sound: broken.mp3"), 1u);
+    EXPECT_EQ(countLogs("unreadable sound: broken.mp3"), 1u);
 }
 
 TEST_F(SdlMixerTest, PlaysRealMp3AsEffectAndMusic) {

@@ -41,31 +41,68 @@ TEST_F(SettingsTest, ValuesSurviveANewRun) {
 }
 
 TEST_F(SettingsTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
-    const std::string contents[] = {"{\"coinNumber\": 5,", "[1, 2]", "", "\xff\xfe garbage", "null"};
-    for (const std::string& bad : contents) {
+    // 100,000 levels of arrays: parsed naively this used to crash the first save, every launch.
+    const std::string deep = "{\"coinNumber\": 5, \"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const struct {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"cut short", "{\"coinNumber\": 5,"},
+        {"not an object", "[1, 2]"},
+        {"empty", ""},
+        {"binary", "\xff\xfe garbage"},
+        {"null", "null"},
+        {"a number too large", "{\"coinNumber\": 1e400}"},
+        // The store keeps only booleans, numbers and strings: anything else would be written back.
+        {"an array value", "{\"coinNumber\": 5, \"list\": [1]}"},
+        {"an object value", "{\"coinNumber\": 5, \"sub\": {\"a\": true}}"},
+        {"a null value", "{\"coinNumber\": 5, \"none\": null}"},
+        {"deep nesting", deep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
         Settings::resetForTesting();
         svc::fs::remove(writable / "settings.json.bad");
-        svc::writeFile(file(), bad);
+        svc::writeFile(file(), c.text);
         logs.clear();
-        EXPECT_EQ(st()->getInt("coinNumber", -1), -1) << bad;
-        EXPECT_EQ(countLogsContaining("settings.json"), 1u) << bad;
+        EXPECT_EQ(st()->getInt("coinNumber", -1), -1);
+        EXPECT_EQ(countLogsContaining("settings.json"), 1u);
         EXPECT_EQ(logs.size(), 1u);
-        EXPECT_EQ(svc::readFile(writable / "settings.json.bad"), bad);
+        EXPECT_TRUE(svc::readFile(writable / "settings.json.bad") == c.text) << "the kept copy is the file as it was";
         // The next write starts a fresh file and leaves the kept copy alone.
         st()->setInt("coinNumber", 3);
-        EXPECT_EQ(svc::readFile(writable / "settings.json.bad"), bad);
+        EXPECT_TRUE(svc::readFile(writable / "settings.json.bad") == c.text);
         Settings::resetForTesting();
         EXPECT_EQ(st()->getInt("coinNumber"), 3);
+        EXPECT_EQ(logs.size(), 1u);
     }
 }
 
-TEST_F(SettingsTest, AnUnreadableFileNeitherCrashesNorBlocksWrites) {
-    svc::fs::create_directories(file() / "inner");  // "settings.json" is a folder
-    EXPECT_TRUE(st()->getBool("cm_effect_on", true));
-    EXPECT_EQ(logs.size(), 1u);
-    st()->setBool("cm_effect_on", false);
-    Settings::resetForTesting();
-    EXPECT_FALSE(st()->getBool("cm_effect_on", true));
+TEST_F(SettingsTest, AFileThatCannotBeReadIsKeptAsideAndWritesGoOn) {
+    const struct {
+        const char* label;
+        void (*make)(const svc::fs::path&);
+    } cases[] = {
+        {"a folder", [](const svc::fs::path& f) { svc::fs::create_directories(f / "inner"); }},
+        {"a link to itself", [](const svc::fs::path& f) { svc::fs::create_symlink(f.filename(), f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Settings::resetForTesting();
+        std::error_code ec;
+        svc::fs::remove_all(file(), ec);
+        svc::fs::remove_all(writable / "settings.json.bad", ec);
+        c.make(file());
+        logs.clear();
+        EXPECT_TRUE(st()->getBool("cm_effect_on", true));
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_NE(logs[0].find("settings.json"), std::string::npos) << logs[0];
+        EXPECT_TRUE(svc::fs::exists(svc::fs::symlink_status(writable / "settings.json.bad"))) << "kept aside";
+        st()->setBool("cm_effect_on", false);
+        Settings::resetForTesting();
+        EXPECT_FALSE(st()->getBool("cm_effect_on", true));
+        EXPECT_EQ(logs.size(), 1u);
+    }
 }
 
 TEST_F(SettingsTest, WritesLeaveOnlyTheSettingsFile) {

@@ -16,9 +16,35 @@ struct BadFile {
     const char* logPrefix;
 };
 
+// A PNG signature and header chunk claiming w x h, then the end chunk: no pixel data at all.
+std::string pngHeaderOnly(uint32_t w, uint32_t h) {
+    auto crc = [](const std::string& bytes) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        return be32(uint32_t(data.size())) + type + data + be32(crc(type + data));
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5)) +
+           chunk("IEND", "");
+}
+
 TEST_F(RenderTest, MissingEmptyOrCorruptPictureGivesEmptySpriteAndOneLogLine) {
     std::string png = pngBytes(makeImage(8, 8, [](int, int) { return kRed; }));
+    // Pictures far beyond any the game draws are refused from the header, before a pixel is
+    // decoded: a 1 MB file of 16384 x 16384 pixels would take over a gigabyte.
+    const std::string tooWide = pngBytes(makeImage(4097, 1, [](int, int) { return kRed; }));
+    const std::string tooTall = pngBytes(makeImage(1, 4097, [](int, int) { return kRed; }));
     const BadFile cases[] = {
+        {"pics/huge.png", true, pngHeaderOnly(16384, 16384),
+         "unreadable picture: pics/huge.png (larger than 4096 x 4096 pixels)"},
+        {"pics/wide.png", true, tooWide, "unreadable picture: pics/wide.png (larger than 4096 x 4096 pixels)"},
+        {"pics/tall.png", true, tooTall, "unreadable picture: pics/tall.png (larger than 4096 x 4096 pixels)"},
         {"pics/missing.png", false, "", "missing picture: pics/missing.png"},
         {"pics/empty.png", true, "", "unreadable picture: pics/empty.png"},
         {"pics/corrupt.png", true, png.substr(0, png.size() / 2), "unreadable picture: pics/corrupt.png"},
@@ -48,6 +74,9 @@ TEST_F(RenderTest, MissingEmptyOrCorruptPictureGivesEmptySpriteAndOneLogLine) {
     host.writeResource("pics/missing.png", png);
     Sprite* late = Sprite::create("pics/missing.png");
     EXPECT_EQ(late->getContentSize(), Size(8, 8));
+
+    host.writeResource("pics/widest.png", pngBytes(makeImage(4096, 2, [](int, int) { return kRed; })));
+    EXPECT_EQ(Sprite::create("pics/widest.png")->getContentSize(), Size(4096, 2)) << "the limit itself loads";
 }
 
 TEST_F(RenderTest, RgbPictureGetsOpaqueAlphaAndImageSaveRoundTrips) {

@@ -22,6 +22,8 @@ struct PlistKeys {
     Color4F start{1, 1, 1, 1};
     int blendSource = 770, blendDestination = 771;
     std::string texture = "dot.png";
+    // Written last, as given, so they override the keys above.
+    std::vector<std::pair<std::string, std::string>> raw;
 };
 
 std::string plist(const PlistKeys& k) {
@@ -47,7 +49,9 @@ std::string plist(const PlistKeys& k) {
     real("finishColorAlpha", k.start.a);
     real("blendFuncSource", k.blendSource);
     real("blendFuncDestination", k.blendDestination);
-    o << "  <key>textureFileName</key><string>" << k.texture << "</string>\n</dict>\n</plist>\n";
+    o << "  <key>textureFileName</key><string>" << k.texture << "</string>\n";
+    for (const auto& [key, value] : k.raw) o << "  <key>" << key << "</key><real>" << value << "</real>\n";
+    o << "</dict>\n</plist>\n";
     return o.str();
 }
 
@@ -93,6 +97,56 @@ TEST_F(ParticleSystemTest, AbsurdParticleCountsAreCappedAndLogged) {
     host.advance(0.1);  // must not hang or grow without bound
     EXPECT_LE(p->getParticleCount(), 10000u);
     EXPECT_TRUE(p->isActive());
+}
+
+TEST_F(ParticleSystemTest, NumbersOutOfRangeAreReadInRangeWithOneLogLine) {
+    const bool gl = needGL();
+    writeSolid("particle/dot.png", 8, 8, Color4B(255, 255, 255, 255));
+    const std::string file = "particle file particle/test.plist ";
+    enum Shows { kNothing, kInvisible, kRed };  // after 1 s: no particle, one that draws nothing, one in red
+    const struct {
+        const char* label;
+        std::vector<std::pair<std::string, std::string>> raw;
+        std::string line;
+        Shows shows;
+    } cases[] = {
+        {"no particles", {{"maxParticles", "-5"}}, "has maxParticles -5: emits nothing", kNothing},
+        {"a count that is no number", {{"maxParticles", "nan"}}, "has maxParticles nan: read as 0 (emits nothing)",
+         kNothing},
+        {"no lifespan", {{"particleLifespan", "0"}}, "has particleLifespan 0: emits nothing", kNothing},
+        {"a speed beyond floats", {{"speed", "1e50"}}, "has speed 1e50: read as 0", kRed},
+        {"an infinite gravity", {{"gravityy", "-inf"}}, "has gravityy -inf: read as 0", kRed},
+        {"colours on a 255 scale", {{"startColorRed", "255"}, {"finishColorRed", "255"}},
+         "has startColorRed 255: read as 1; has finishColorRed 255: read as 1", kRed},
+        {"an unknown emitter type and blend factor", {{"emitterType", "7"}, {"blendFuncDestination", "12345"}},
+         "has emitterType 7: read as 0; has blendFuncDestination 12345: read as 771", kRed},
+        {"a negative finish size", {{"finishParticleSize", "-3"}}, "has finishParticleSize -3: read as -1", kRed},
+        {"a negative size", {{"startParticleSize", "-16"}, {"finishParticleSize", "-1"}},
+         "has startParticleSize -16: read as 0", kInvisible},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PlistKeys k;
+        k.start = Color4F(1, 0, 0, 1);
+        k.lifespan = 10.f;
+        k.maxParticles = 10;  // one per second, standing still
+        k.raw = c.raw;
+        host.clearLog();
+        ParticleSystem* p = make(k);
+        EXPECT_EQ(host.logLines(), std::vector<std::string>{file + c.line});
+        EXPECT_EQ(p->isActive(), c.shows != kNothing);
+        p->setPosition(200, 300);
+        scene->addChild(p);
+        host.advance(1.0);
+        EXPECT_EQ(p->getParticleCount(), c.shows == kNothing ? 0u : 1u);
+        if (gl) {
+            EXPECT_EQ(frame().probe(Point(200, 300)).r > 200, c.shows == kRed);
+        }
+        p->removeFromParent();
+    }
+    host.clearLog();
+    make(PlistKeys{});
+    EXPECT_TRUE(host.logLines().empty()) << "a sound file says nothing";
 }
 
 TEST_F(ParticleSystemTest, TextureResolvesBesideThePlistFirstThenThroughTheSearchPaths) {

@@ -171,6 +171,42 @@ TEST_F(CutTableTest, TheTableIsReadOnceAndAMissingFileLeavesItEmpty) {
     EXPECT_TRUE(host.logContains("Assert failed: getCutFoodByName: the cut-fruit table is empty"));
 }
 
+TEST_F(CutTableTest, AnEmptyOrGarbageTableFileIsLoggedOnceAndKeptAsRead) {
+    host.useTempResourceRoot();
+    const std::string file = "config/FruitCutConfig.csv";
+    const std::string none = "ESDataManager: config/FruitCutConfig.csv has no fruit rows";
+    auto bad = [](int n, int of, int first) {
+        return "ESDataManager: config/FruitCutConfig.csv: " + std::to_string(n) + " of " + std::to_string(of) +
+               " rows are not fruit rows (each needs a name and 1 to 5 pieces, with a cut point for each cut); "
+               "the first is row " +
+               std::to_string(first);
+    };
+    const char binary[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02\xd0,\xff\n\x01";
+    const struct {
+        const char* label;
+        std::string text;
+        size_t rows;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"an empty file", "", 0, {none}},
+        {"a header only", "id,fruit,cuts,x1,y1\r\n", 0, {none}},
+        {"words", "this is not a table\nat all\njust words\n", 2, {bad(2, 2, 1)}},
+        {"binary", std::string(binary, sizeof binary - 1), 4, {bad(4, 4, 1)}},
+        {"some bad rows", "h\r\n1,apple,3,37,120,-37,120\r\n2,,2,1,1\r\n3,kiwi,9,1,1\r\n4,lime,0,1,1\r\n", 4,
+         {bad(3, 4, 2)}},
+        {"too few cut points", "h\r\n1,apple,3,37,120\r\n", 1, {bad(1, 1, 1)}},
+        {"a sound table", "h\r\n1,apple,3,37,120,-37,120\r\n2,kiwi,1,0,0\r\n3,lime,5,1,1,2,2,3,3,4,4\r\n", 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        host.writeResource(file, c.text);
+        SingleTon<ESDataManager>::destroyInstance();
+        host.clearLog();
+        EXPECT_EQ(store()->getCutFruitVector().size(), c.rows);
+        EXPECT_EQ(host.logLines(), c.log);
+    }
+}
+
 TEST_F(CutTableTest, SprinklePathsKeepOnlyExistingPictures) {
     host.useTempResourceRoot();
     const std::string dir = "res/cake_pop/decoration/sprinkles/";
