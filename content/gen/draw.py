@@ -160,6 +160,14 @@ def poly(ctx, pts):
     ctx.close_path()
 
 
+def leaf_path(ctx, x, y, length, width):
+    """A pointed leaf from (x, y) along +x."""
+    ctx.move_to(x, y)
+    ctx.curve_to(x + length * 0.3, y - width, x + length * 0.7, y - width, x + length, y)
+    ctx.curve_to(x + length * 0.7, y + width, x + length * 0.3, y + width, x, y)
+    ctx.close_path()
+
+
 def rng(*key):
     return random.Random("|".join(str(k) for k in key))
 
@@ -615,7 +623,18 @@ def d_caticon(ctx, W, H, p):
     s = min(W, H) * 0.3
     k = p["icon"]
     if k == "candy":
-        item(ctx, "candy", s, 3)
+        # a swirl lollipop behind a wrapped sweet
+        ctx.move_to(s * 0.35, -s * 0.25)
+        ctx.line_to(s * 0.95, s * 0.75)
+        ctx.set_source_rgb(*hexrgb("#F4EDE4"))
+        ctx.set_line_width(s * 0.16)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.stroke_preserve()
+        ctx.set_source_rgba(*hexrgb("#B8A898"), 0.6)
+        ctx.set_line_width(1.2)
+        ctx.stroke()
+        item(ctx, "candy", s * 0.62, 2, at=(s * 0.3, -s * 0.38))
+        item(ctx, "candy", s * 0.85, 1, at=(-s * 0.25, s * 0.4))
     elif k == "sprinkle":
         for i, c in enumerate(("#F44336", "#2196F3", "#FFE135", "#2EAD4F", "#9C27B0")):
             ctx.save()
@@ -732,6 +751,31 @@ def d_plate(ctx, W, H, p):
     ctx.set_source_rgba(*lighten(col, 0.35), 1)
     ctx.fill()
     shine(ctx, -W * 0.2, -H * 0.22, W * 0.12, H * 0.05, 0.5)
+
+
+def d_eggplate(ctx, W, H, p):
+    """A round plate with a little cup for each egg: the eggs stand at (0, 80), (-37, 13)
+    and (37, 13) from the plate's centre (y up), so their feet are at the cups."""
+    col = colour(p["col"])
+    ellipse(ctx, 0, 6, W / 2 - 3, H / 2 - 8)
+    paint(ctx, darken(col, 0.12), lw=3)
+    ellipse(ctx, 0, 2, W / 2 - 7, H / 2 - 12)
+    paint(ctx, col, lw=2.5)
+    ellipse(ctx, 0, 2, W / 2 - 20, H / 2 - 25)
+    ctx.set_source_rgba(*lighten(col, 0.4), 1)
+    ctx.fill()
+    for k in range(14):
+        a = k * 2 * math.pi / 14
+        ellipse(ctx, (W / 2 - 13) * math.cos(a), 2 + (H / 2 - 18) * math.sin(a), 2.5, 2.5)
+        ctx.set_source_rgba(1, 1, 1, 0.85)
+        ctx.fill()
+    for x, y in ((0, -36), (-37, 31), (37, 31)):
+        ellipse(ctx, x, y, 24, 10)
+        paint(ctx, hexrgb("#FFD45C"), lw=2.5)
+        ellipse(ctx, x, y - 1, 17, 6)
+        ctx.set_source_rgba(*darken(hexrgb("#FFD45C"), 0.3), 0.8)
+        ctx.fill()
+    shine(ctx, -W * 0.22, -H * 0.25, W * 0.1, H * 0.04, 0.5)
 
 
 def d_shadow(ctx, W, H, p):
@@ -1863,7 +1907,7 @@ def fruit(ctx, name, s):
         ctx.curve_to(-s * 0.5, s * 0.8, s * 0.6, s * 0.7, s * 0.9, -s * 0.4)
         ctx.curve_to(s * 0.4, s * 0.2, -s * 0.4, s * 0.2, -s * 0.9, -s * 0.3)
         paint(ctx, c, lw=2.5)
-    elif name in ("strawberry", "raspberry"):
+    elif name == "strawberry":
         ctx.move_to(0, s * 0.9)
         ctx.curve_to(-s * 1.0, s * 0.1, -s * 0.8, -s * 0.7, 0, -s * 0.6)
         ctx.curve_to(s * 0.8, -s * 0.7, s * 1.0, s * 0.1, 0, s * 0.9)
@@ -1874,6 +1918,31 @@ def fruit(ctx, name, s):
             ctx.fill()
         star_path(ctx, 0, -s * 0.65, s * 0.35, 5, 0.4)
         paint(ctx, leaf, lw=1.5)
+    elif name == "raspberry":
+        # a rounded thimble of little beads (drupelets) under a small green cap
+        ctx.move_to(0, -s * 0.62)
+        ctx.curve_to(s * 0.75, -s * 0.68, s * 0.85, s * 0.1, s * 0.5, s * 0.6)
+        ctx.curve_to(s * 0.3, s * 0.9, -s * 0.3, s * 0.9, -s * 0.5, s * 0.6)
+        ctx.curve_to(-s * 0.85, s * 0.1, -s * 0.75, -s * 0.68, 0, -s * 0.62)
+        ctx.close_path()
+        paint(ctx, darken(c, 0.15), lw=2.5, grad=False)
+        rows = [(-0.42, 4, 0.5), (-0.15, 5, 0.62), (0.12, 5, 0.6), (0.38, 4, 0.45), (0.62, 2, 0.2)]
+        r = s * 0.17
+        for y, n, half in rows:
+            for k in range(n):
+                x = -half + 2 * half * k / (n - 1)
+                ellipse(ctx, x * s, y * s, r, r)
+                paint(ctx, c, lw=max(1.0, s * 0.04))
+                shine(ctx, x * s - r * 0.3, y * s - r * 0.35, r * 0.3, r * 0.2, 0.65)
+        for k in range(5):
+            a = -math.pi / 2 + (k - 2) * 0.55
+            ctx.save()
+            ctx.translate(0, -s * 0.62)
+            ctx.rotate(a + math.pi / 2)
+            ellipse(ctx, 0, -s * 0.16, s * 0.09, s * 0.2)
+            ctx.restore()
+            paint(ctx, leaf, lw=1.2)
+        return
     elif name in ("grape", "blueberry"):
         pts = [(0, -0.45), (-0.35, -0.15), (0.35, -0.15), (0, 0.15), (-0.3, 0.45), (0.3, 0.45)] if name == "grape" else [(-0.35, 0.1), (0.35, 0.1), (0, -0.3)]
         for x, y in pts:
@@ -1909,17 +1978,62 @@ def fruit(ctx, name, s):
         ctx.fill()
         ellipse(ctx, 0, s * 0.3, s * 0.25, s * 0.28)
         paint(ctx, hexrgb("#8B5A2B"), lw=2)
-    else:  # apple, green_apple, peach, ice
-        ellipse(ctx, -s * 0.3, s * 0.1, s * 0.6, s * 0.7)
-        ellipse(ctx, s * 0.3, s * 0.1, s * 0.6, s * 0.7)
+    elif name == "peach":
+        # round with a soft crease, blushing from yellow to red, two leaves at the top
+        ctx.move_to(0, -s * 0.6)
+        ctx.curve_to(s * 0.45, -s * 0.95, s * 1.0, -s * 0.55, s * 0.92, s * 0.05)
+        ctx.curve_to(s * 0.85, s * 0.65, s * 0.4, s * 0.95, 0, s * 0.92)
+        ctx.curve_to(-s * 0.4, s * 0.95, -s * 0.85, s * 0.65, -s * 0.92, s * 0.05)
+        ctx.curve_to(-s * 1.0, -s * 0.55, -s * 0.45, -s * 0.95, 0, -s * 0.6)
+        ctx.close_path()
+        g = cairo.RadialGradient(-s * 0.35, -s * 0.2, s * 0.1, s * 0.1, s * 0.1, s * 1.1)
+        g.add_color_stop_rgb(0, *hexrgb("#FFE0A3"))
+        g.add_color_stop_rgb(0.55, *hexrgb("#FFB07A"))
+        g.add_color_stop_rgb(1, *hexrgb("#F2605A"))
+        ctx.set_source(g)
+        ctx.fill_preserve()
+        ctx.set_source_rgb(*outline_of(hexrgb("#F2805A")))
+        ctx.set_line_width(2.5)
+        ctx.stroke()
+        ctx.move_to(0, -s * 0.58)
+        ctx.curve_to(s * 0.3, -s * 0.2, s * 0.3, s * 0.4, s * 0.05, s * 0.85)
+        ctx.set_source_rgba(*hexrgb("#D9534A"), 0.55)
+        ctx.set_line_width(max(2, s * 0.07))
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.stroke()
+        for sgn, a in ((-1, -0.5), (1, 0.35)):
+            ctx.save()
+            ctx.translate(sgn * s * 0.05, -s * 0.62)
+            ctx.rotate(a)
+            leaf_path(ctx, 0, 0, s * 0.42, s * 0.17)
+            ctx.restore()
+            paint(ctx, leaf, lw=1.5)
+        shine(ctx, -s * 0.45, -s * 0.25, s * 0.14, s * 0.08, 0.55)
+        return
+    else:  # apple, green_apple and anything unnamed
+        # one body with a dip at the stem and a flat bottom, a short stem and a leaf
+        ctx.move_to(0, -s * 0.5)
+        ctx.curve_to(s * 0.35, -s * 0.82, s * 0.97, -s * 0.7, s * 0.93, -s * 0.05)
+        ctx.curve_to(s * 0.9, s * 0.55, s * 0.5, s * 0.95, s * 0.22, s * 0.86)
+        ctx.curve_to(s * 0.1, s * 0.82, -s * 0.1, s * 0.82, -s * 0.22, s * 0.86)
+        ctx.curve_to(-s * 0.5, s * 0.95, -s * 0.9, s * 0.55, -s * 0.93, -s * 0.05)
+        ctx.curve_to(-s * 0.97, -s * 0.7, -s * 0.35, -s * 0.82, 0, -s * 0.5)
+        ctx.close_path()
         paint(ctx, c, lw=2.5)
         ctx.move_to(0, -s * 0.45)
-        ctx.line_to(s * 0.1, -s * 0.85)
-        ctx.set_source_rgb(*hexrgb("#8B5A2B"))
-        ctx.set_line_width(3)
+        ctx.curve_to(0, -s * 0.7, s * 0.05, -s * 0.85, s * 0.14, -s * 0.98)
+        ctx.set_source_rgb(*hexrgb("#7A4A22"))
+        ctx.set_line_width(max(2.5, s * 0.11))
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
         ctx.stroke()
-        ellipse(ctx, s * 0.3, -s * 0.75, s * 0.22, s * 0.1)
+        ctx.save()
+        ctx.translate(s * 0.1, -s * 0.75)
+        ctx.rotate(-0.35)
+        leaf_path(ctx, 0, 0, s * 0.5, s * 0.2)
+        ctx.restore()
         paint(ctx, leaf, lw=1.5)
+        shine(ctx, -s * 0.5, -s * 0.2, s * 0.13, s * 0.22, 0.5)
+        return
     shine(ctx, -s * 0.35, -s * 0.1, s * 0.14, s * 0.08, 0.55)
 
 
