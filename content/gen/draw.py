@@ -175,6 +175,10 @@ def rng(*key):
 # --- the drawing functions (ctx origin at the picture centre, y down) ---------
 
 def d_bg(ctx, W, H, p):
+    from . import rooms
+    if p["theme"] in rooms.ROOMS:
+        rooms.draw(ctx, W, H, p["theme"])
+        return
     themes = {
         "loading": ("#FFD1E3", "#FFB0CF", "#FFE9F2", "hearts"),
         "home": ("#BDE8FF", "#FFE7A8", "#FFFFFF", "clouds"),
@@ -185,7 +189,7 @@ def d_bg(ctx, W, H, p):
         "eat": ("#FFE6EF", "#FF8FB1", "#FFFFFF", "cloth"),
         "icy": ("#D9F3FF", "#9FD8F2", "#FFFFFF", "snow"),
         "juicebar": ("#FFF0C9", "#7CCFD9", "#FFFFFF", "stripes"),
-        "choose": ("#E9E0FF", "#C7B5FF", "#FFFFFF", "stars"),
+        "choose": ("#D9C8FF", "#B39CFF", "#FFFFFF", "stars"),
         "desk": ("#E3B27A", "#C98B4E", "#F0C998", "wood"),
         "street": ("#BDE8FF", "#B8B8C8", "#FFFFFF", "houses"),
     }
