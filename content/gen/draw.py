@@ -508,26 +508,52 @@ def d_finger(ctx, W, H, p):
     skin, edge = hexrgb("#FFD7B5"), hexrgb("#D98E5F")
     ctx.translate(-W / 2, -H / 2)
     dy = press * 4
-    # the finger points to the top left: tip near (14, 10)
+
+    def skin_fill(lw=3):
+        ctx.set_source_rgb(*skin)
+        ctx.fill_preserve()
+        ctx.set_source_rgb(*edge)
+        ctx.set_line_width(lw)
+        ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+        ctx.stroke()
+
+    # the hand points to the top left: the index fingertip near (14, 10)
     ctx.save()
-    ctx.translate(50, 60 + dy)
+    ctx.translate(0, dy)
+    ctx.save()
+    ctx.translate(84, 100)
     ctx.rotate(-0.6)
-    rrect(ctx, -12, -58, 24, 64, 12)
+    rrect(ctx, -14, -6, 30, 26, 5)  # sleeve cuff
+    paint(ctx, hexrgb("#6CC4F0"), lw=3)
     ctx.restore()
-    ellipse(ctx, 62, 78 + dy, 30, 26)
-    ctx.set_source_rgb(*skin)
-    ctx.fill_preserve()
-    ctx.set_source_rgb(*edge)
-    ctx.set_line_width(3)
-    ctx.stroke()
     ctx.save()
-    ctx.translate(50, 60 + dy)
+    ctx.translate(66, 76)
     ctx.rotate(-0.6)
-    rrect(ctx, -12, -58, 24, 64, 12)
-    ctx.set_source_rgb(*skin)
-    ctx.fill_preserve()
+    rrect(ctx, -26, -22, 52, 46, 18)  # the palm and curled fingers
+    skin_fill()
+    for k in range(3):  # knuckles of the curled fingers
+        ctx.move_to(-18 + k * 14, 24)
+        ctx.curve_to(-18 + k * 14, 12, -6 + k * 14, 12, -6 + k * 14, 22)
     ctx.set_source_rgb(*edge)
+    ctx.set_line_width(2.5)
     ctx.stroke()
+    ellipse(ctx, 22, -6, 9, 16)  # thumb along the side
+    skin_fill(2.5)
+    ctx.restore()
+    ctx.save()
+    ctx.translate(50, 60)
+    ctx.rotate(-0.6)
+    rrect(ctx, -12, -58, 24, 70, 12)  # the index finger
+    skin_fill()
+    rrect(ctx, -7, -53, 14, 14, 6)  # its nail
+    ctx.set_source_rgba(1, 1, 1, 0.6)
+    ctx.fill()
+    ctx.move_to(-8, -18)
+    ctx.line_to(8, -18)
+    ctx.set_source_rgba(*edge, 0.6)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    ctx.restore()
     ctx.restore()
     if press:
         for a in (0.2, 0.9, 1.6):
@@ -974,14 +1000,30 @@ def d_cream(ctx, W, H, p):
         ctx.set_line_width(5)
         ctx.stroke()
         return
+    c = col if not p.get("batter") else lighten(col, 0.1)
     n = 3 if H < 160 else 4
+    tip = H * 0.26
+    body = H - tip - 8
     for i in range(n):
-        rx = (W / 2 - 8) * (1 - i * 0.22)
-        ry = (H / (n + 1)) * 0.62
-        y = H / 2 - ry - 6 - i * (H - 2 * ry - 12) / max(1, n - 1) * 0.85
+        rx = (W / 2 - 8) * (1 - i * 0.24)
+        ry = body / (n + 0.6) * 0.75
+        y = H / 2 - ry - 4 - i * (body - 2 * ry) / max(1, n - 1)
         ellipse(ctx, 0, y, rx, ry)
-        paint(ctx, col if not p.get("batter") else lighten(col, 0.1), lw=3)
-    shine(ctx, -W * 0.15, -H * 0.1, W * 0.12, H * 0.06, 0.45)
+        paint(ctx, c, lw=3)
+        # the fold where the piped rope turns round: a light crescent on its upper side
+        ctx.move_to(-rx * 0.75, y - ry * 0.1)
+        ctx.curve_to(-rx * 0.3, y + ry * 0.45, rx * 0.3, y + ry * 0.45, rx * 0.8, y - ry * 0.15)
+        ctx.set_source_rgba(1, 1, 1, 0.45)
+        ctx.set_line_width(max(3, ry * 0.18))
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.stroke()
+    top = H / 2 - 4 - (n - 1) * (body - 2 * ry) / max(1, n - 1) - 2 * ry + ry * 0.4
+    ctx.move_to(-rx * 0.7, top)
+    ctx.curve_to(-rx * 0.6, top - tip * 0.6, -rx * 0.1, top - tip * 0.9, rx * 0.25, top - tip * 1.05)
+    ctx.curve_to(rx * 0.1, top - tip * 0.6, rx * 0.7, top - tip * 0.4, rx * 0.7, top)
+    ctx.close_path()
+    paint(ctx, c, lw=3)
+    shine(ctx, -W * 0.15, top + ry * 0.2, W * 0.1, H * 0.04, 0.45)
 
 
 def d_cup(ctx, W, H, p):
@@ -1391,13 +1433,36 @@ def d_spoon(ctx, W, H, p):
 
 def d_mixer(ctx, W, H, p):
     if p["part"] == "body":
-        rrect(ctx, -W / 2 + 8, -H / 2 + 10, W - 16, H * 0.6, 40)
-        paint(ctx, hexrgb("#FF8FBA"), lw=4)
-        rrect(ctx, W * 0.05, -H / 2 + 20 + H * 0.45, W * 0.3, H * 0.4, 16)
-        paint(ctx, hexrgb("#FF8FBA"), lw=4)
-        ellipse(ctx, -W * 0.2, -H * 0.15, 14, 14)
+        # a hand mixer seen from the side: the round motor housing at the front (left),
+        # a handle arching back from it, the beater sockets under the housing
+        pink = hexrgb("#FF8FBA")
+        ctx.move_to(-W * 0.2, -H * 0.05)
+        ctx.curve_to(-W * 0.1, -H * 0.5, W * 0.38, -H * 0.5, W * 0.42, H * 0.12)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.set_source_rgb(*outline_of(pink))
+        ctx.set_line_width(30)
+        ctx.stroke_preserve()
+        ctx.set_source_rgb(*lighten(pink, 0.15))
+        ctx.set_line_width(23)
+        ctx.stroke()
+        ctx.move_to(-W / 2 + 8, H * 0.1)
+        ctx.curve_to(-W / 2 + 8, -H * 0.3, -W * 0.05, -H * 0.32, W * 0.05, -H * 0.05)
+        ctx.curve_to(W * 0.2, H * 0.05, W / 2 - 8, H * 0.05, W / 2 - 8, H * 0.22)
+        ctx.curve_to(W / 2 - 8, H * 0.36, W * 0.3, H * 0.42, W * 0.15, H * 0.42)
+        ctx.line_to(-W * 0.3, H * 0.42)
+        ctx.curve_to(-W / 2 + 8, H * 0.42, -W / 2 + 8, H * 0.3, -W / 2 + 8, H * 0.1)
+        ctx.close_path()
+        paint(ctx, pink, lw=4)
+        for sgn in (-1, 1):
+            rrect(ctx, sgn * 26 - 11, H * 0.4, 22, 16, 5)
+            paint(ctx, hexrgb("#C0C8D0"), lw=2.5)
+        rrect(ctx, -W * 0.3, -H * 0.12, 30, 13, 6)  # speed switch
         paint(ctx, hexrgb("#FFE135"), lw=2)
-        shine(ctx, -W * 0.1, -H * 0.35, W * 0.25, 8, 0.5)
+        for k in range(3):  # air vents
+            rrect(ctx, W * 0.18 + k * 13, H * 0.16, 6, 26, 3)
+            ctx.set_source_rgba(*darken(pink, 0.3), 0.8)
+            ctx.fill()
+        shine(ctx, -W * 0.32, -H * 0.02, W * 0.08, 14, 0.5)
         return
     f = int(p["f"])
     for sgn in (-1, 1):
@@ -1780,11 +1845,21 @@ def item(ctx, kind, s, v, col=None, badge=False, at=(0, 0)):
         fruit(ctx, name, s)
     elif kind == "sprinklekind":
         n = int(v)
-        for k in range(7):
-            a = k * 0.9
+        r = rng("sprinklekind", n)
+        placed = []
+        size = s * (0.3 if n % 3 == 1 else 0.2)
+        while len(placed) < 16:
+            x, y = r.uniform(-0.85, 0.85) * s, r.uniform(-0.7, 0.7) * s
+            if (x / s) ** 2 + (y / (0.75 * s)) ** 2 > 0.75:
+                continue
+            if any((x - px) ** 2 + (y - py) ** 2 < (size * 1.5) ** 2 for px, py in placed) and r.random() < 0.97:
+                continue
+            placed.append((x, y))
+        for k, (x, y) in enumerate(placed):
             ctx.save()
-            ctx.translate(s * 0.55 * math.cos(a) * (k % 3) / 2, s * 0.55 * math.sin(a) * (k % 3) / 2)
-            sprinkle_shape(ctx, n, k % 3 + 1, s * 0.55)
+            ctx.translate(x, y)
+            ctx.rotate(r.uniform(0, math.pi))
+            sprinkle_shape(ctx, n, k % 3 + 1, size)
             ctx.restore()
     elif kind == "face":
         n = int(v)
@@ -2240,9 +2315,14 @@ def d_mould(ctx, W, H, p):
     for x, y in cells:
         ctx.save()
         ctx.translate(x * (W - 40) / 340, -y * 0.8)
-        ctx.scale(0.55, 0.55)
+        ctx.scale(0.8, 0.8)
         cube_shape(ctx, shape, 40)
-        ctx.set_source_rgb(*darken(col, 0.18))
+        ctx.set_source_rgb(*darken(col, 0.22))
+        ctx.fill()
+        ctx.translate(0, 5)
+        ctx.scale(0.86, 0.8)
+        cube_shape(ctx, shape, 40)
+        ctx.set_source_rgba(*lighten(col, 0.2), 0.55)
         ctx.fill()
         ctx.restore()
 
@@ -2259,10 +2339,13 @@ def cube_shape(ctx, shape, s):
         ellipse(ctx, 0, 0, s, s * 0.8)
     elif k == 4:
         poly(ctx, [(0, -s * 0.9), (s, 0), (0, s * 0.9), (-s, 0)])
-    else:
-        for sgn in (-1, 1):
-            ellipse(ctx, sgn * s * 0.45, 0, s * 0.55, s * 0.55)
-        ellipse(ctx, 0, -s * 0.4, s * 0.55, s * 0.5)
+    else:  # a five-petal flower, one outline
+        for i in range(121):
+            a = i * 2 * math.pi / 120 - math.pi / 2
+            r = s * (0.6 + 0.4 * abs(math.cos(2.5 * (a + math.pi / 2))))
+            x, y = r * math.cos(a), r * math.sin(a)
+            ctx.line_to(x, y) if i else ctx.move_to(x, y)
+        ctx.close_path()
 
 
 def d_cube(ctx, W, H, p):
