@@ -808,6 +808,119 @@ def d_eggplate(ctx, W, H, p):
     shine(ctx, -W * 0.22, -H * 0.25, W * 0.1, H * 0.04, 0.5)
 
 
+def d_board(ctx, W, H, p):
+    """A wooden cutting board with a handle and a hanging hole, grain along it."""
+    wood = colour(p.get("col", "#E3B27A"))
+    hw = min(W * 0.16, H * 0.35)
+
+    def outline():
+        rrect(ctx, -W / 2 + 6, -H / 2 + 6, W - hw - 12, H - 12, min(W, H) * 0.12)
+        rrect(ctx, W / 2 - hw - 20, -H * 0.2, hw + 14, H * 0.4, H * 0.2)
+
+    # the edge first, the fill over it, so the handle joins the board without a seam
+    outline()
+    ctx.set_source_rgb(*outline_of(wood))
+    ctx.set_line_width(8)
+    ctx.stroke()
+    outline()
+    paint(ctx, wood, outline=False)
+    ellipse(ctx, W / 2 - hw * 0.45, 0, H * 0.06, H * 0.06)
+    ctx.set_source_rgb(*darken(wood, 0.35))
+    ctx.fill()
+    r = rng("board", W, H)
+    ctx.save()
+    rrect(ctx, -W / 2 + 16, -H / 2 + 16, W - hw - 32, H - 32, min(W, H) * 0.1)
+    ctx.clip()
+    for k in range(int(H / 18)):
+        y = -H / 2 + 16 + k * 18 + r.uniform(-4, 4)
+        ctx.move_to(-W / 2, y)
+        ctx.curve_to(-W * 0.2, y + r.uniform(-6, 6), W * 0.1, y + r.uniform(-6, 6), W / 2, y)
+    ctx.set_source_rgba(*darken(wood, 0.18), 0.5)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    ctx.restore()
+    shine(ctx, -W * 0.25, -H * 0.3, W * 0.15, H * 0.05, 0.35)
+
+
+def d_cottoncandy(ctx, W, H, p):
+    """A pink cloud of cotton candy on a striped paper cone."""
+    s = min(W, H) / 2
+    poly(ctx, [(-s * 0.22, s * 0.05), (s * 0.22, s * 0.05), (0, s * 0.95)])
+    paint(ctx, hexrgb("#FFFFFF"), lw=2)
+    for k in range(3):
+        ctx.move_to(-s * 0.2 + k * s * 0.14, s * 0.1)
+        ctx.line_to(-s * 0.02 + k * s * 0.04, s * 0.85)
+    ctx.set_source_rgba(*hexrgb("#3FA7F0"), 0.8)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    puffs = [(-0.45, -0.2, 0.33), (-0.2, -0.5, 0.35), (0.2, -0.52, 0.34), (0.47, -0.2, 0.32), (0.25, 0.05, 0.3),
+             (-0.22, 0.05, 0.3), (0, -0.2, 0.4)]
+    pink = colour(p.get("col", "#FFB3D9"))
+    # outlines first, then the fills over them, so only the cloud's outer edge shows
+    for x, y, r in puffs:
+        ellipse(ctx, x * s, y * s, r * s, r * s)
+    ctx.set_source_rgb(*outline_of(pink))
+    ctx.set_line_width(3)
+    ctx.stroke()
+    for x, y, r in puffs:
+        ellipse(ctx, x * s, y * s, r * s, r * s)
+    ctx.set_source_rgb(*pink)
+    ctx.fill()
+    for x, y, r in puffs[:4]:
+        ellipse(ctx, x * s - r * s * 0.2, y * s - r * s * 0.3, r * s * 0.35, r * s * 0.2)
+        ctx.set_source_rgba(1, 1, 1, 0.45)
+        ctx.fill()
+
+
+def d_minifreezer(ctx, W, H, p):
+    """A small upright freezer: two doors with handles, a snowflake on the top one."""
+    ice = hexrgb("#D8F1FF")
+    rrect(ctx, -W / 2 + 16, -H / 2 + 4, W - 32, H - 16, 16)
+    paint(ctx, ice, lw=4)
+    for y0, y1 in ((-H / 2 + 14, -H * 0.05), (H * 0.0, H / 2 - 22)):
+        rrect(ctx, -W / 2 + 26, y0, W - 52, y1 - y0, 10)
+        paint(ctx, lighten(ice, 0.5), lw=2.5)
+        rrect(ctx, W / 2 - 44, y0 + 10, 8, min(40, (y1 - y0) - 20), 4)
+        paint(ctx, hexrgb("#6CA9D6"), lw=1.5)
+    ctx.save()
+    ctx.translate(-W * 0.05, -H * 0.25)
+    for k in range(3):
+        ctx.rotate(math.pi / 3)
+        ctx.move_to(-18, 0)
+        ctx.line_to(18, 0)
+    ctx.set_source_rgb(*hexrgb("#6CA9D6"))
+    ctx.set_line_width(4)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.stroke()
+    ctx.restore()
+    for sgn in (-1, 1):
+        rrect(ctx, sgn * (W / 2 - 34) - 8, H / 2 - 14, 16, 10, 3)
+        paint(ctx, hexrgb("#9AA7B8"), lw=1.5)
+
+
+def d_miniblender(ctx, W, H, p):
+    """A small blender: a see-through jar with fruit and blades on a pink motor base."""
+    rrect(ctx, -W * 0.36, H * 0.18, W * 0.72, H * 0.3, 14)
+    paint(ctx, hexrgb("#FF8FBA"), lw=3)
+    ellipse(ctx, 0, H * 0.33, 9, 9)
+    paint(ctx, hexrgb("#FFE135"), lw=2)
+    poly(ctx, [(-W * 0.3, -H * 0.38), (W * 0.3, -H * 0.38), (W * 0.22, H * 0.18), (-W * 0.22, H * 0.18)])
+    paint(ctx, hexrgb("#DFF6FF"), lw=3, alpha=0.8)
+    poly(ctx, [(-W * 0.26, -H * 0.05), (W * 0.26, -H * 0.05), (W * 0.22, H * 0.16), (-W * 0.22, H * 0.16)])
+    ctx.set_source_rgba(*hexrgb("#FF7A8A"), 0.85)
+    ctx.fill()
+    item(ctx, "fruitname", W * 0.1, "strawberry", at=(-W * 0.08, -H * 0.12))
+    item(ctx, "fruitname", W * 0.09, "banana", at=(W * 0.1, -H * 0.02))
+    ctx.move_to(-W * 0.12, H * 0.12)
+    ctx.line_to(W * 0.12, H * 0.08)
+    ctx.set_source_rgb(*hexrgb("#9AA7B8"))
+    ctx.set_line_width(4)
+    ctx.stroke()
+    rrect(ctx, -W * 0.33, -H * 0.46, W * 0.66, H * 0.1, 6)
+    paint(ctx, hexrgb("#FF6F9C"), lw=2.5)
+    shine(ctx, -W * 0.18, -H * 0.2, W * 0.04, H * 0.12, 0.5)
+
+
 def d_shadow(ctx, W, H, p):
     g = cairo.RadialGradient(0, 0, 0, 0, 0, 1)
     g.add_color_stop_rgba(0, 0.35, 0.2, 0.25, 0.45)
