@@ -1225,10 +1225,19 @@ def d_blob(ctx, W, H, p):
         paint(ctx, col, lw=2.5, alpha=0.95)
         shine(ctx, -W * 0.15, -H * 0.15, W * 0.16, H * 0.08, 0.35)
     elif shape == "heap":
+        # a soft mound with a lumpy top and a flattened foot
         ctx.move_to(-W / 2 + 4, H / 2 - 6)
-        ctx.curve_to(-W * 0.3, -H * 0.6, W * 0.3, -H * 0.6, W / 2 - 4, H / 2 - 6)
+        ctx.curve_to(-W * 0.45, H * 0.1, -W * 0.32, -H * 0.1, -W * 0.18, -H * 0.22)
+        ctx.curve_to(-W * 0.1, -H * 0.42, W * 0.05, -H * 0.45, W * 0.1, -H * 0.3)
+        ctx.curve_to(W * 0.2, -H * 0.38, W * 0.32, -H * 0.2, W * 0.34, -H * 0.05)
+        ctx.curve_to(W * 0.44, H * 0.1, W * 0.47, H * 0.3, W / 2 - 4, H / 2 - 6)
         ctx.close_path()
         paint(ctx, col, lw=2.5)
+        ctx.move_to(-W * 0.3, H * 0.1)
+        ctx.curve_to(-W * 0.15, H * 0.18, W * 0.1, H * 0.16, W * 0.3, H * 0.2)
+        ctx.set_source_rgba(*darken(col, 0.12), 0.6)
+        ctx.set_line_width(2)
+        ctx.stroke()
         if p.get("grain"):
             r = rng("grain", W, H)
             for _ in range(60):
@@ -2379,21 +2388,28 @@ def d_cakelayer(ctx, W, H, p):
     paint(ctx, col, lw=3)
 
 
+def marshmallow(ctx, x, y, w, h, col):
+    """A marshmallow standing up: a puffy cylinder, its top face lighter."""
+    face = h * 0.22
+    rrect(ctx, x - w / 2, y - h / 2, w, h, min(w, h) * 0.42)
+    paint(ctx, col, lw=2)
+    ellipse(ctx, x, y - h / 2 + face, w / 2 - w * 0.12, face * 0.7)
+    ctx.set_source_rgba(*lighten(col, 0.6), 0.9)
+    ctx.fill()
+    ellipse(ctx, x - w * 0.22, y + h * 0.12, w * 0.07, h * 0.14)
+    ctx.set_source_rgba(1, 1, 1, 0.5)
+    ctx.fill()
+
+
 def d_marshmallow(ctx, W, H, p):
     v = int(p["v"])
-    cols = ["#FFFFFF", "#FFC1DA"]
+    col = hexrgb(["#FFF3E6", "#FFC1DA"][(v - 1) % 2])
     if p.get("placed"):
         r = rng("mm", v)
         for _ in range(7):
-            x, y = r.uniform(-90, 90), r.uniform(-80, 10)
-            rrect(ctx, x - 20, y - 16, 40, 32, 12)
-            paint(ctx, hexrgb(cols[(v - 1) % 2]), lw=2.5)
+            marshmallow(ctx, r.uniform(-90, 90), r.uniform(-80, 10), 38, 34, col)
         return
-    rrect(ctx, -W / 2 + 6, -H / 2 + 6, W - 12, H - 12, 16)
-    paint(ctx, hexrgb(cols[(v - 1) % 2]), lw=3)
-    ellipse(ctx, 0, -H / 2 + 14, W / 2 - 10, 8)
-    ctx.set_source_rgba(1, 1, 1, 0.7)
-    ctx.fill()
+    marshmallow(ctx, 0, 0, W - 14, H - 10, col)
 
 
 def d_arc(ctx, W, H, p):
