@@ -1821,9 +1821,27 @@ def d_stove(ctx, W, H, p):
     ellipse(ctx, 0, -H / 2 + 40, W * 0.36, 18)
     ctx.set_source_rgb(*hexrgb("#56606E"))
     ctx.fill()
+    # the burner ring and the grate's prongs the pot stands on
+    ellipse(ctx, 0, -H / 2 + 40, W * 0.16, 8)
+    ctx.set_source_rgb(*hexrgb("#8A94A2"))
+    ctx.set_line_width(4)
+    ctx.stroke()
+    for k in range(4):
+        a = k * math.pi / 2 + math.pi / 4
+        ctx.move_to(W * 0.2 * math.cos(a), -H / 2 + 40 + 8 * math.sin(a))
+        ctx.line_to(W * 0.34 * math.cos(a), -H / 2 + 40 + 16 * math.sin(a))
+    ctx.set_source_rgb(*hexrgb("#2E343C"))
+    ctx.set_line_width(6)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.stroke()
     for sgn in (-1, 1):
         ellipse(ctx, sgn * W * 0.3, H * 0.2, 16, 16)
         paint(ctx, hexrgb("#FFFFFF"), lw=3)
+        ctx.move_to(sgn * W * 0.3, H * 0.2 - 10)
+        ctx.line_to(sgn * W * 0.3, H * 0.2 + 2)
+        ctx.set_source_rgb(*hexrgb("#9AA7B8"))
+        ctx.set_line_width(4)
+        ctx.stroke()
 
 
 def d_flame(ctx, W, H, p):

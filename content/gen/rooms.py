@@ -568,7 +568,7 @@ def room_tiled_kitchen(ctx, W, H):
     # a band of coloured tiles at the ingredients' shelf
     tiles(ctx, 0, 434, W, 506, 72, hexrgb("#FFD0DE"), hexrgb("#F0C0CE"), seed="band")
     shelf(ctx, -10, W + 10, 400, hexrgb("#D9A877"))
-    utensils(ctx, 220, 500, 120, hexrgb("#C0CCD8"))
+    utensils(ctx, 220, 500, 96, hexrgb("#C0CCD8"))
     counter(ctx, W, H, 860, 70, hexrgb("#E8B98A"), hexrgb("#FFB0C8"), "drawers", hexrgb("#FFFFFF"))
 
 
@@ -629,7 +629,7 @@ def room_juice_bar(ctx, W, H, soda=False):
                 bottle(ctx, cx - 50 + k * 50, 330, 26, 90, item_colour(k + 4 + (x0 > 0) * 3))
         else:
             basket(ctx, cx, 330, 70, ("apple", "orange", "lemon") if x0 == 0 else ("peach", "green_apple", "lime"))
-    counter(ctx, W, H, 820, 80, hexrgb("#FFFFFF"), hexrgb(front), "planks", hexrgb("#FFFFFF"))
+    counter(ctx, W, H, 820, 80, hexrgb("#EEF3F6"), hexrgb(front), "planks", hexrgb("#FFFFFF"))
     # a painted fruit frieze along the bar front
     for k in range(6):
         ellipse(ctx, 60 + k * 120, 1000, 22, 22)
@@ -644,7 +644,7 @@ def basket(ctx, x, yb, s, fruits):
         ctx.push_group()
         item(ctx, "fruitname", s * 0.38, name)
         ctx.pop_group_to_source()
-        ctx.paint_with_alpha(0.8)
+        ctx.paint_with_alpha(0.55)
         ctx.restore()
     ctx.restore()
     poly(ctx, [(x - s, yb - s * 0.55), (x + s, yb - s * 0.55), (x + s * 0.8, yb), (x - s * 0.8, yb)])
