@@ -2298,11 +2298,30 @@ def d_cupboard(ctx, W, H, p):
     paint(ctx, hexrgb("#E3B27A"), lw=8)
     rrect(ctx, -W / 2 + 40, -H / 2 + 40, W - 80, H - 80, 26)
     ctx.set_source_rgb(*hexrgb("#FFF1D6"))
+    ctx.fill_preserve()
+    ctx.save()
+    ctx.clip()
+    # the back wall's boards, and the shade each shelf casts on it
+    for x in range(int(-W / 2 + 40), int(W / 2 - 40), 64):
+        ctx.rectangle(x, -H / 2, 3, H)
+    ctx.set_source_rgba(*hexrgb("#E8CFA6"), 0.7)
     ctx.fill()
+    for j in range(3):
+        y = H / 2 - (805 - 240 * j) + 110
+        g = cairo.LinearGradient(0, y + 14, 0, y + 60)
+        g.add_color_stop_rgba(0, 0.55, 0.35, 0.2, 0.22)
+        g.add_color_stop_rgba(1, 0.55, 0.35, 0.2, 0)
+        ctx.rectangle(-W / 2, y + 14, W, 46)
+        ctx.set_source(g)
+        ctx.fill()
+    ctx.restore()
     for j in range(3):
         y = H / 2 - (805 - 240 * j) + 110
         rrect(ctx, -W / 2 + 40, y - 8, W - 80, 22, 8)
         paint(ctx, hexrgb("#C98B4E"), lw=3)
+    # the cupboard's crown
+    rrect(ctx, -W / 2 + 20, -H / 2 + 4, W - 40, 30, 12)
+    paint(ctx, hexrgb("#D9A06A"), lw=3)
 
 
 def d_bagfill(ctx, W, H, p):

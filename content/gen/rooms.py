@@ -1,5 +1,7 @@
 """Full-screen backgrounds: one room or scene per stage, drawn soft and flat so that the
-tools standing on them stay the brightest, most outlined things on the screen.
+tools standing on them stay the brightest, most outlined things on the screen. The cream
+of the dialog and panel cards (#FFF4DC) is left to the cards, so a card never melts into a
+wall.
 
 A background is 720 x 1140 pixels; the 640 x 960 design canvas is its centre, so a design
 point (x, y) (y up) is the pixel (x + 40, 1050 - y). The rooms keep their props away from
@@ -427,7 +429,7 @@ def sweet_outline(ctx, kind, s):
 
 def room_home(ctx, W, H):
     """Inside a sunny bakery: an arched window, bread on shelves, a display counter."""
-    wall(ctx, W, 0, H, hexrgb("#FFE7C2"), "stripes", hexrgb("#FFF3DE"))
+    wall(ctx, W, 0, H, hexrgb("#FFE2B8"), "stripes", hexrgb("#FFEBCB"))
     # awning valance along the top
     for i in range(0, W + 60, 60):
         ctx.rectangle(i, 0, 60, 40)
@@ -435,10 +437,10 @@ def room_home(ctx, W, H):
         ctx.arc(i + 30, 40, 30, 0, math.pi)
         fill(ctx, hexrgb("#FF9CC2") if (i // 60) % 2 else hexrgb("#FFFFFF"))
     window(ctx, 190, 110, 340, 420, "sky", frame=hexrgb("#FFFFFF"), arch=True, sill=False, panes=(2, 3))
-    for x0, x1 in ((0, 150), (W - 150, W)):
+    for x0, x1 in ((0, 165), (W - 165, W)):
         for y in (230, 360):
             shelf(ctx, x0 - 10, x1 + 10, y, hexrgb("#D9A877"), brackets=False)
-        cx = (x0 + x1) / 2
+        cx = (x0 + x1) / 2 + (12 if x0 == 0 else -12)  # inside the 640-wide canvas
         loaf(ctx, cx - 28, 230, 32)
         loaf(ctx, cx + 34, 230, 24, hexrgb("#D89456"))
         jar(ctx, cx - 30, 360, 44, 56, hexrgb("#FF9CC2"), hexrgb("#FFFFFF"))
@@ -564,7 +566,7 @@ def room_bakery_front(ctx, W, H):
 def room_tiled_kitchen(ctx, W, H):
     """Cake-pop kitchen: a tiled wall with a shelf where the ingredients stand (design y
     about 650) and a worktop where the bowl stands (design y about 130)."""
-    tiles(ctx, 0, 0, W, 860, 72, hexrgb("#FFF6E4"), hexrgb("#F0DCC0"), alt=hexrgb("#FFEED8"))
+    tiles(ctx, 0, 0, W, 860, 72, hexrgb("#F3F6F8"), hexrgb("#E2DDDD"), alt=hexrgb("#F8F1F3"))
     # a band of coloured tiles at the ingredients' shelf
     tiles(ctx, 0, 434, W, 506, 72, hexrgb("#FFD0DE"), hexrgb("#F0C0CE"), seed="band")
     shelf(ctx, -10, W + 10, 400, hexrgb("#D9A877"))
@@ -604,8 +606,8 @@ def room_icy(ctx, W, H):
 def room_juice_bar(ctx, W, H, soda=False):
     """A juice bar (or, with soda, a soda bar): striped wall under an awning, fruit baskets
     or bottles on shelves, a menu board, the bar counter."""
-    wallc, awning, front = ("#D4F2E0", "#FF8FB1", "#FFB0C8") if soda else ("#FFF0C9", "#7CCFD9", "#7CCFD9")
-    wall(ctx, W, 0, 820, hexrgb(wallc), "stripes", lighten(hexrgb(wallc), 0.5))
+    wallc, awning, front = ("#D4F2E0", "#FF8FB1", "#FFB0C8") if soda else ("#FFE9A8", "#7CCFD9", "#7CCFD9")
+    wall(ctx, W, 0, 820, hexrgb(wallc), "stripes", lighten(hexrgb(wallc), 0.35))
     for i in range(0, W + 60, 60):
         ctx.rectangle(i, 0, 60, 50)
         fill(ctx, hexrgb(awning) if (i // 60) % 2 else hexrgb("#FFFFFF"))
@@ -726,7 +728,7 @@ ROOMS = {
     "story1": room_bakery_front,
     "kitchen": room_tiled_kitchen,
     "kitchen2": room_window_kitchen,
-    "fruitkitchen": lambda ctx, W, H: room_window_kitchen(ctx, W, H, "sky", "#FFF1D6", "#FFC98B"),
+    "fruitkitchen": lambda ctx, W, H: room_window_kitchen(ctx, W, H, "sky", "#FFE0CC", "#FFC98B"),
     "icy": room_icy,
     "juicebar": room_juice_bar,
     "sodabar": lambda ctx, W, H: room_juice_bar(ctx, W, H, soda=True),
