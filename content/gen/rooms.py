@@ -632,10 +632,6 @@ def room_juice_bar(ctx, W, H, soda=False):
         else:
             basket(ctx, cx, 330, 70, ("apple", "orange", "lemon") if x0 == 0 else ("peach", "green_apple", "lime"))
     counter(ctx, W, H, 820, 80, hexrgb("#EEF3F6"), hexrgb(front), "planks", hexrgb("#FFFFFF"))
-    # a painted fruit frieze along the bar front
-    for k in range(6):
-        ellipse(ctx, 60 + k * 120, 1000, 22, 22)
-        fill(ctx, (1, 1, 1), 0.35)
 
 
 def basket(ctx, x, yb, s, fruits):
