@@ -160,6 +160,14 @@ def poly(ctx, pts):
     ctx.close_path()
 
 
+def leaf_path(ctx, x, y, length, width):
+    """A pointed leaf from (x, y) along +x."""
+    ctx.move_to(x, y)
+    ctx.curve_to(x + length * 0.3, y - width, x + length * 0.7, y - width, x + length, y)
+    ctx.curve_to(x + length * 0.7, y + width, x + length * 0.3, y + width, x, y)
+    ctx.close_path()
+
+
 def rng(*key):
     return random.Random("|".join(str(k) for k in key))
 
@@ -167,6 +175,10 @@ def rng(*key):
 # --- the drawing functions (ctx origin at the picture centre, y down) ---------
 
 def d_bg(ctx, W, H, p):
+    from . import rooms
+    if p["theme"] in rooms.ROOMS:
+        rooms.draw(ctx, W, H, p["theme"])
+        return
     themes = {
         "loading": ("#FFD1E3", "#FFB0CF", "#FFE9F2", "hearts"),
         "home": ("#BDE8FF", "#FFE7A8", "#FFFFFF", "clouds"),
@@ -177,7 +189,7 @@ def d_bg(ctx, W, H, p):
         "eat": ("#FFE6EF", "#FF8FB1", "#FFFFFF", "cloth"),
         "icy": ("#D9F3FF", "#9FD8F2", "#FFFFFF", "snow"),
         "juicebar": ("#FFF0C9", "#7CCFD9", "#FFFFFF", "stripes"),
-        "choose": ("#E9E0FF", "#C7B5FF", "#FFFFFF", "stars"),
+        "choose": ("#D9C8FF", "#B39CFF", "#FFFFFF", "stars"),
         "desk": ("#E3B27A", "#C98B4E", "#F0C998", "wood"),
         "street": ("#BDE8FF", "#B8B8C8", "#FFFFFF", "houses"),
     }
@@ -499,26 +511,52 @@ def d_finger(ctx, W, H, p):
     skin, edge = hexrgb("#FFD7B5"), hexrgb("#D98E5F")
     ctx.translate(-W / 2, -H / 2)
     dy = press * 4
-    # the finger points to the top left: tip near (14, 10)
+
+    def skin_fill(lw=3):
+        ctx.set_source_rgb(*skin)
+        ctx.fill_preserve()
+        ctx.set_source_rgb(*edge)
+        ctx.set_line_width(lw)
+        ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+        ctx.stroke()
+
+    # the hand points to the top left: the index fingertip near (14, 10)
     ctx.save()
-    ctx.translate(50, 60 + dy)
+    ctx.translate(0, dy)
+    ctx.save()
+    ctx.translate(84, 100)
     ctx.rotate(-0.6)
-    rrect(ctx, -12, -58, 24, 64, 12)
+    rrect(ctx, -14, -6, 30, 26, 5)  # sleeve cuff
+    paint(ctx, hexrgb("#6CC4F0"), lw=3)
     ctx.restore()
-    ellipse(ctx, 62, 78 + dy, 30, 26)
-    ctx.set_source_rgb(*skin)
-    ctx.fill_preserve()
-    ctx.set_source_rgb(*edge)
-    ctx.set_line_width(3)
-    ctx.stroke()
     ctx.save()
-    ctx.translate(50, 60 + dy)
+    ctx.translate(66, 76)
     ctx.rotate(-0.6)
-    rrect(ctx, -12, -58, 24, 64, 12)
-    ctx.set_source_rgb(*skin)
-    ctx.fill_preserve()
+    rrect(ctx, -26, -22, 52, 46, 18)  # the palm and curled fingers
+    skin_fill()
+    for k in range(3):  # knuckles of the curled fingers
+        ctx.move_to(-18 + k * 14, 24)
+        ctx.curve_to(-18 + k * 14, 12, -6 + k * 14, 12, -6 + k * 14, 22)
     ctx.set_source_rgb(*edge)
+    ctx.set_line_width(2.5)
     ctx.stroke()
+    ellipse(ctx, 22, -6, 9, 16)  # thumb along the side
+    skin_fill(2.5)
+    ctx.restore()
+    ctx.save()
+    ctx.translate(50, 60)
+    ctx.rotate(-0.6)
+    rrect(ctx, -12, -58, 24, 70, 12)  # the index finger
+    skin_fill()
+    rrect(ctx, -7, -53, 14, 14, 6)  # its nail
+    ctx.set_source_rgba(1, 1, 1, 0.6)
+    ctx.fill()
+    ctx.move_to(-8, -18)
+    ctx.line_to(8, -18)
+    ctx.set_source_rgba(*edge, 0.6)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    ctx.restore()
     ctx.restore()
     if press:
         for a in (0.2, 0.9, 1.6):
@@ -618,7 +656,18 @@ def d_caticon(ctx, W, H, p):
     s = min(W, H) * 0.3
     k = p["icon"]
     if k == "candy":
-        item(ctx, "candy", s, 3)
+        # a swirl lollipop behind a wrapped sweet
+        ctx.move_to(s * 0.35, -s * 0.25)
+        ctx.line_to(s * 0.95, s * 0.75)
+        ctx.set_source_rgb(*hexrgb("#F4EDE4"))
+        ctx.set_line_width(s * 0.16)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.stroke_preserve()
+        ctx.set_source_rgba(*hexrgb("#B8A898"), 0.6)
+        ctx.set_line_width(1.2)
+        ctx.stroke()
+        item(ctx, "candy", s * 0.62, 2, at=(s * 0.3, -s * 0.38))
+        item(ctx, "candy", s * 0.85, 1, at=(-s * 0.25, s * 0.4))
     elif k == "sprinkle":
         for i, c in enumerate(("#F44336", "#2196F3", "#FFE135", "#2EAD4F", "#9C27B0")):
             ctx.save()
@@ -735,6 +784,144 @@ def d_plate(ctx, W, H, p):
     ctx.set_source_rgba(*lighten(col, 0.35), 1)
     ctx.fill()
     shine(ctx, -W * 0.2, -H * 0.22, W * 0.12, H * 0.05, 0.5)
+
+
+def d_eggplate(ctx, W, H, p):
+    """A round plate with a little cup for each egg: the eggs stand at (0, 80), (-37, 13)
+    and (37, 13) from the plate's centre (y up), so their feet are at the cups."""
+    col = colour(p["col"])
+    ellipse(ctx, 0, 6, W / 2 - 3, H / 2 - 8)
+    paint(ctx, darken(col, 0.12), lw=3)
+    ellipse(ctx, 0, 2, W / 2 - 7, H / 2 - 12)
+    paint(ctx, col, lw=2.5)
+    ellipse(ctx, 0, 2, W / 2 - 20, H / 2 - 25)
+    ctx.set_source_rgba(*lighten(col, 0.4), 1)
+    ctx.fill()
+    for k in range(14):
+        a = k * 2 * math.pi / 14
+        ellipse(ctx, (W / 2 - 13) * math.cos(a), 2 + (H / 2 - 18) * math.sin(a), 2.5, 2.5)
+        ctx.set_source_rgba(1, 1, 1, 0.85)
+        ctx.fill()
+    for x, y in ((0, -36), (-37, 31), (37, 31)):
+        ellipse(ctx, x, y, 24, 10)
+        paint(ctx, hexrgb("#FFD45C"), lw=2.5)
+        ellipse(ctx, x, y - 1, 17, 6)
+        ctx.set_source_rgba(*darken(hexrgb("#FFD45C"), 0.3), 0.8)
+        ctx.fill()
+    shine(ctx, -W * 0.22, -H * 0.25, W * 0.1, H * 0.04, 0.5)
+
+
+def d_board(ctx, W, H, p):
+    """A wooden cutting board with a handle and a hanging hole, grain along it."""
+    wood = colour(p.get("col", "#E3B27A"))
+    hw = min(W * 0.16, H * 0.35)
+
+    def outline():
+        rrect(ctx, -W / 2 + 6, -H / 2 + 6, W - hw - 12, H - 12, min(W, H) * 0.12)
+        rrect(ctx, W / 2 - hw - 20, -H * 0.2, hw + 14, H * 0.4, H * 0.2)
+
+    # the edge first, the fill over it, so the handle joins the board without a seam
+    outline()
+    ctx.set_source_rgb(*outline_of(wood))
+    ctx.set_line_width(8)
+    ctx.stroke()
+    outline()
+    paint(ctx, wood, outline=False)
+    ellipse(ctx, W / 2 - hw * 0.45, 0, H * 0.06, H * 0.06)
+    ctx.set_source_rgb(*darken(wood, 0.35))
+    ctx.fill()
+    r = rng("board", W, H)
+    ctx.save()
+    rrect(ctx, -W / 2 + 16, -H / 2 + 16, W - hw - 32, H - 32, min(W, H) * 0.1)
+    ctx.clip()
+    for k in range(int(H / 18)):
+        y = -H / 2 + 16 + k * 18 + r.uniform(-4, 4)
+        ctx.move_to(-W / 2, y)
+        ctx.curve_to(-W * 0.2, y + r.uniform(-6, 6), W * 0.1, y + r.uniform(-6, 6), W / 2, y)
+    ctx.set_source_rgba(*darken(wood, 0.18), 0.5)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    ctx.restore()
+    shine(ctx, -W * 0.25, -H * 0.3, W * 0.15, H * 0.05, 0.35)
+
+
+def d_cottoncandy(ctx, W, H, p):
+    """A pink cloud of cotton candy on a striped paper cone."""
+    s = min(W, H) / 2
+    poly(ctx, [(-s * 0.22, s * 0.05), (s * 0.22, s * 0.05), (0, s * 0.95)])
+    paint(ctx, hexrgb("#FFFFFF"), lw=2)
+    for k in range(3):
+        ctx.move_to(-s * 0.2 + k * s * 0.14, s * 0.1)
+        ctx.line_to(-s * 0.02 + k * s * 0.04, s * 0.85)
+    ctx.set_source_rgba(*hexrgb("#3FA7F0"), 0.8)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    puffs = [(-0.45, -0.2, 0.33), (-0.2, -0.5, 0.35), (0.2, -0.52, 0.34), (0.47, -0.2, 0.32), (0.25, 0.05, 0.3),
+             (-0.22, 0.05, 0.3), (0, -0.2, 0.4)]
+    pink = colour(p.get("col", "#FFB3D9"))
+    # outlines first, then the fills over them, so only the cloud's outer edge shows
+    for x, y, r in puffs:
+        ellipse(ctx, x * s, y * s, r * s, r * s)
+    ctx.set_source_rgb(*outline_of(pink))
+    ctx.set_line_width(3)
+    ctx.stroke()
+    for x, y, r in puffs:
+        ellipse(ctx, x * s, y * s, r * s, r * s)
+    ctx.set_source_rgb(*pink)
+    ctx.fill()
+    for x, y, r in puffs[:4]:
+        ellipse(ctx, x * s - r * s * 0.2, y * s - r * s * 0.3, r * s * 0.35, r * s * 0.2)
+        ctx.set_source_rgba(1, 1, 1, 0.45)
+        ctx.fill()
+
+
+def d_minifreezer(ctx, W, H, p):
+    """A small upright freezer: two doors with handles, a snowflake on the top one."""
+    ice = hexrgb("#D8F1FF")
+    rrect(ctx, -W / 2 + 16, -H / 2 + 4, W - 32, H - 16, 16)
+    paint(ctx, ice, lw=4)
+    for y0, y1 in ((-H / 2 + 14, -H * 0.05), (H * 0.0, H / 2 - 22)):
+        rrect(ctx, -W / 2 + 26, y0, W - 52, y1 - y0, 10)
+        paint(ctx, lighten(ice, 0.5), lw=2.5)
+        rrect(ctx, W / 2 - 44, y0 + 10, 8, min(40, (y1 - y0) - 20), 4)
+        paint(ctx, hexrgb("#6CA9D6"), lw=1.5)
+    ctx.save()
+    ctx.translate(-W * 0.05, -H * 0.25)
+    for k in range(3):
+        ctx.rotate(math.pi / 3)
+        ctx.move_to(-18, 0)
+        ctx.line_to(18, 0)
+    ctx.set_source_rgb(*hexrgb("#6CA9D6"))
+    ctx.set_line_width(4)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.stroke()
+    ctx.restore()
+    for sgn in (-1, 1):
+        rrect(ctx, sgn * (W / 2 - 34) - 8, H / 2 - 14, 16, 10, 3)
+        paint(ctx, hexrgb("#9AA7B8"), lw=1.5)
+
+
+def d_miniblender(ctx, W, H, p):
+    """A small blender: a see-through jar with fruit and blades on a pink motor base."""
+    rrect(ctx, -W * 0.36, H * 0.18, W * 0.72, H * 0.3, 14)
+    paint(ctx, hexrgb("#FF8FBA"), lw=3)
+    ellipse(ctx, 0, H * 0.33, 9, 9)
+    paint(ctx, hexrgb("#FFE135"), lw=2)
+    poly(ctx, [(-W * 0.3, -H * 0.38), (W * 0.3, -H * 0.38), (W * 0.22, H * 0.18), (-W * 0.22, H * 0.18)])
+    paint(ctx, hexrgb("#DFF6FF"), lw=3, alpha=0.8)
+    poly(ctx, [(-W * 0.26, -H * 0.05), (W * 0.26, -H * 0.05), (W * 0.22, H * 0.16), (-W * 0.22, H * 0.16)])
+    ctx.set_source_rgba(*hexrgb("#FF7A8A"), 0.85)
+    ctx.fill()
+    item(ctx, "fruitname", W * 0.1, "strawberry", at=(-W * 0.08, -H * 0.12))
+    item(ctx, "fruitname", W * 0.09, "banana", at=(W * 0.1, -H * 0.02))
+    ctx.move_to(-W * 0.12, H * 0.12)
+    ctx.line_to(W * 0.12, H * 0.08)
+    ctx.set_source_rgb(*hexrgb("#9AA7B8"))
+    ctx.set_line_width(4)
+    ctx.stroke()
+    rrect(ctx, -W * 0.33, -H * 0.46, W * 0.66, H * 0.1, 6)
+    paint(ctx, hexrgb("#FF6F9C"), lw=2.5)
+    shine(ctx, -W * 0.18, -H * 0.2, W * 0.04, H * 0.12, 0.5)
 
 
 def d_shadow(ctx, W, H, p):
@@ -929,14 +1116,30 @@ def d_cream(ctx, W, H, p):
         ctx.set_line_width(5)
         ctx.stroke()
         return
+    c = col if not p.get("batter") else lighten(col, 0.1)
     n = 3 if H < 160 else 4
+    tip = H * 0.26
+    body = H - tip - 8
     for i in range(n):
-        rx = (W / 2 - 8) * (1 - i * 0.22)
-        ry = (H / (n + 1)) * 0.62
-        y = H / 2 - ry - 6 - i * (H - 2 * ry - 12) / max(1, n - 1) * 0.85
+        rx = (W / 2 - 8) * (1 - i * 0.24)
+        ry = body / (n + 0.6) * 0.75
+        y = H / 2 - ry - 4 - i * (body - 2 * ry) / max(1, n - 1)
         ellipse(ctx, 0, y, rx, ry)
-        paint(ctx, col if not p.get("batter") else lighten(col, 0.1), lw=3)
-    shine(ctx, -W * 0.15, -H * 0.1, W * 0.12, H * 0.06, 0.45)
+        paint(ctx, c, lw=3)
+        # the fold where the piped rope turns round: a light crescent on its upper side
+        ctx.move_to(-rx * 0.75, y - ry * 0.1)
+        ctx.curve_to(-rx * 0.3, y + ry * 0.45, rx * 0.3, y + ry * 0.45, rx * 0.8, y - ry * 0.15)
+        ctx.set_source_rgba(1, 1, 1, 0.45)
+        ctx.set_line_width(max(3, ry * 0.18))
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.stroke()
+    top = H / 2 - 4 - (n - 1) * (body - 2 * ry) / max(1, n - 1) - 2 * ry + ry * 0.4
+    ctx.move_to(-rx * 0.7, top)
+    ctx.curve_to(-rx * 0.6, top - tip * 0.6, -rx * 0.1, top - tip * 0.9, rx * 0.25, top - tip * 1.05)
+    ctx.curve_to(rx * 0.1, top - tip * 0.6, rx * 0.7, top - tip * 0.4, rx * 0.7, top)
+    ctx.close_path()
+    paint(ctx, c, lw=3)
+    shine(ctx, -W * 0.15, top + ry * 0.2, W * 0.1, H * 0.04, 0.45)
 
 
 def d_cup(ctx, W, H, p):
@@ -1025,10 +1228,19 @@ def d_blob(ctx, W, H, p):
         paint(ctx, col, lw=2.5, alpha=0.95)
         shine(ctx, -W * 0.15, -H * 0.15, W * 0.16, H * 0.08, 0.35)
     elif shape == "heap":
+        # a soft mound with a lumpy top and a flattened foot
         ctx.move_to(-W / 2 + 4, H / 2 - 6)
-        ctx.curve_to(-W * 0.3, -H * 0.6, W * 0.3, -H * 0.6, W / 2 - 4, H / 2 - 6)
+        ctx.curve_to(-W * 0.45, H * 0.1, -W * 0.32, -H * 0.1, -W * 0.18, -H * 0.22)
+        ctx.curve_to(-W * 0.1, -H * 0.42, W * 0.05, -H * 0.45, W * 0.1, -H * 0.3)
+        ctx.curve_to(W * 0.2, -H * 0.38, W * 0.32, -H * 0.2, W * 0.34, -H * 0.05)
+        ctx.curve_to(W * 0.44, H * 0.1, W * 0.47, H * 0.3, W / 2 - 4, H / 2 - 6)
         ctx.close_path()
         paint(ctx, col, lw=2.5)
+        ctx.move_to(-W * 0.3, H * 0.1)
+        ctx.curve_to(-W * 0.15, H * 0.18, W * 0.1, H * 0.16, W * 0.3, H * 0.2)
+        ctx.set_source_rgba(*darken(col, 0.12), 0.6)
+        ctx.set_line_width(2)
+        ctx.stroke()
         if p.get("grain"):
             r = rng("grain", W, H)
             for _ in range(60):
@@ -1346,13 +1558,36 @@ def d_spoon(ctx, W, H, p):
 
 def d_mixer(ctx, W, H, p):
     if p["part"] == "body":
-        rrect(ctx, -W / 2 + 8, -H / 2 + 10, W - 16, H * 0.6, 40)
-        paint(ctx, hexrgb("#FF8FBA"), lw=4)
-        rrect(ctx, W * 0.05, -H / 2 + 20 + H * 0.45, W * 0.3, H * 0.4, 16)
-        paint(ctx, hexrgb("#FF8FBA"), lw=4)
-        ellipse(ctx, -W * 0.2, -H * 0.15, 14, 14)
+        # a hand mixer seen from the side: the round motor housing at the front (left),
+        # a handle arching back from it, the beater sockets under the housing
+        pink = hexrgb("#FF8FBA")
+        ctx.move_to(-W * 0.2, -H * 0.05)
+        ctx.curve_to(-W * 0.1, -H * 0.5, W * 0.38, -H * 0.5, W * 0.42, H * 0.12)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.set_source_rgb(*outline_of(pink))
+        ctx.set_line_width(30)
+        ctx.stroke_preserve()
+        ctx.set_source_rgb(*lighten(pink, 0.15))
+        ctx.set_line_width(23)
+        ctx.stroke()
+        ctx.move_to(-W / 2 + 8, H * 0.1)
+        ctx.curve_to(-W / 2 + 8, -H * 0.3, -W * 0.05, -H * 0.32, W * 0.05, -H * 0.05)
+        ctx.curve_to(W * 0.2, H * 0.05, W / 2 - 8, H * 0.05, W / 2 - 8, H * 0.22)
+        ctx.curve_to(W / 2 - 8, H * 0.36, W * 0.3, H * 0.42, W * 0.15, H * 0.42)
+        ctx.line_to(-W * 0.3, H * 0.42)
+        ctx.curve_to(-W / 2 + 8, H * 0.42, -W / 2 + 8, H * 0.3, -W / 2 + 8, H * 0.1)
+        ctx.close_path()
+        paint(ctx, pink, lw=4)
+        for sgn in (-1, 1):
+            rrect(ctx, sgn * 26 - 11, H * 0.4, 22, 16, 5)
+            paint(ctx, hexrgb("#C0C8D0"), lw=2.5)
+        rrect(ctx, -W * 0.3, -H * 0.12, 30, 13, 6)  # speed switch
         paint(ctx, hexrgb("#FFE135"), lw=2)
-        shine(ctx, -W * 0.1, -H * 0.35, W * 0.25, 8, 0.5)
+        for k in range(3):  # air vents
+            rrect(ctx, W * 0.18 + k * 13, H * 0.16, 6, 26, 3)
+            ctx.set_source_rgba(*darken(pink, 0.3), 0.8)
+            ctx.fill()
+        shine(ctx, -W * 0.32, -H * 0.02, W * 0.08, 14, 0.5)
         return
     f = int(p["f"])
     for sgn in (-1, 1):
@@ -1589,9 +1824,27 @@ def d_stove(ctx, W, H, p):
     ellipse(ctx, 0, -H / 2 + 40, W * 0.36, 18)
     ctx.set_source_rgb(*hexrgb("#56606E"))
     ctx.fill()
+    # the burner ring and the grate's prongs the pot stands on
+    ellipse(ctx, 0, -H / 2 + 40, W * 0.16, 8)
+    ctx.set_source_rgb(*hexrgb("#8A94A2"))
+    ctx.set_line_width(4)
+    ctx.stroke()
+    for k in range(4):
+        a = k * math.pi / 2 + math.pi / 4
+        ctx.move_to(W * 0.2 * math.cos(a), -H / 2 + 40 + 8 * math.sin(a))
+        ctx.line_to(W * 0.34 * math.cos(a), -H / 2 + 40 + 16 * math.sin(a))
+    ctx.set_source_rgb(*hexrgb("#2E343C"))
+    ctx.set_line_width(6)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.stroke()
     for sgn in (-1, 1):
         ellipse(ctx, sgn * W * 0.3, H * 0.2, 16, 16)
         paint(ctx, hexrgb("#FFFFFF"), lw=3)
+        ctx.move_to(sgn * W * 0.3, H * 0.2 - 10)
+        ctx.line_to(sgn * W * 0.3, H * 0.2 + 2)
+        ctx.set_source_rgb(*hexrgb("#9AA7B8"))
+        ctx.set_line_width(4)
+        ctx.stroke()
 
 
 def d_flame(ctx, W, H, p):
@@ -1735,11 +1988,21 @@ def item(ctx, kind, s, v, col=None, badge=False, at=(0, 0)):
         fruit(ctx, name, s)
     elif kind == "sprinklekind":
         n = int(v)
-        for k in range(7):
-            a = k * 0.9
+        r = rng("sprinklekind", n)
+        placed = []
+        size = s * (0.3 if n % 3 == 1 else 0.2)
+        while len(placed) < 16:
+            x, y = r.uniform(-0.85, 0.85) * s, r.uniform(-0.7, 0.7) * s
+            if (x / s) ** 2 + (y / (0.75 * s)) ** 2 > 0.75:
+                continue
+            if any((x - px) ** 2 + (y - py) ** 2 < (size * 1.5) ** 2 for px, py in placed) and r.random() < 0.97:
+                continue
+            placed.append((x, y))
+        for k, (x, y) in enumerate(placed):
             ctx.save()
-            ctx.translate(s * 0.55 * math.cos(a) * (k % 3) / 2, s * 0.55 * math.sin(a) * (k % 3) / 2)
-            sprinkle_shape(ctx, n, k % 3 + 1, s * 0.55)
+            ctx.translate(x, y)
+            ctx.rotate(r.uniform(0, math.pi))
+            sprinkle_shape(ctx, n, k % 3 + 1, size)
             ctx.restore()
     elif kind == "face":
         n = int(v)
@@ -1866,7 +2129,7 @@ def fruit(ctx, name, s):
         ctx.curve_to(-s * 0.5, s * 0.8, s * 0.6, s * 0.7, s * 0.9, -s * 0.4)
         ctx.curve_to(s * 0.4, s * 0.2, -s * 0.4, s * 0.2, -s * 0.9, -s * 0.3)
         paint(ctx, c, lw=2.5)
-    elif name in ("strawberry", "raspberry"):
+    elif name == "strawberry":
         ctx.move_to(0, s * 0.9)
         ctx.curve_to(-s * 1.0, s * 0.1, -s * 0.8, -s * 0.7, 0, -s * 0.6)
         ctx.curve_to(s * 0.8, -s * 0.7, s * 1.0, s * 0.1, 0, s * 0.9)
@@ -1877,6 +2140,31 @@ def fruit(ctx, name, s):
             ctx.fill()
         star_path(ctx, 0, -s * 0.65, s * 0.35, 5, 0.4)
         paint(ctx, leaf, lw=1.5)
+    elif name == "raspberry":
+        # a rounded thimble of little beads (drupelets) under a small green cap
+        ctx.move_to(0, -s * 0.62)
+        ctx.curve_to(s * 0.75, -s * 0.68, s * 0.85, s * 0.1, s * 0.5, s * 0.6)
+        ctx.curve_to(s * 0.3, s * 0.9, -s * 0.3, s * 0.9, -s * 0.5, s * 0.6)
+        ctx.curve_to(-s * 0.85, s * 0.1, -s * 0.75, -s * 0.68, 0, -s * 0.62)
+        ctx.close_path()
+        paint(ctx, darken(c, 0.15), lw=2.5, grad=False)
+        rows = [(-0.42, 4, 0.5), (-0.15, 5, 0.62), (0.12, 5, 0.6), (0.38, 4, 0.45), (0.62, 2, 0.2)]
+        r = s * 0.17
+        for y, n, half in rows:
+            for k in range(n):
+                x = -half + 2 * half * k / (n - 1)
+                ellipse(ctx, x * s, y * s, r, r)
+                paint(ctx, c, lw=max(1.0, s * 0.04))
+                shine(ctx, x * s - r * 0.3, y * s - r * 0.35, r * 0.3, r * 0.2, 0.65)
+        for k in range(5):
+            a = -math.pi / 2 + (k - 2) * 0.55
+            ctx.save()
+            ctx.translate(0, -s * 0.62)
+            ctx.rotate(a + math.pi / 2)
+            ellipse(ctx, 0, -s * 0.16, s * 0.09, s * 0.2)
+            ctx.restore()
+            paint(ctx, leaf, lw=1.2)
+        return
     elif name in ("grape", "blueberry"):
         pts = [(0, -0.45), (-0.35, -0.15), (0.35, -0.15), (0, 0.15), (-0.3, 0.45), (0.3, 0.45)] if name == "grape" else [(-0.35, 0.1), (0.35, 0.1), (0, -0.3)]
         for x, y in pts:
@@ -1912,17 +2200,62 @@ def fruit(ctx, name, s):
         ctx.fill()
         ellipse(ctx, 0, s * 0.3, s * 0.25, s * 0.28)
         paint(ctx, hexrgb("#8B5A2B"), lw=2)
-    else:  # apple, green_apple, peach, ice
-        ellipse(ctx, -s * 0.3, s * 0.1, s * 0.6, s * 0.7)
-        ellipse(ctx, s * 0.3, s * 0.1, s * 0.6, s * 0.7)
+    elif name == "peach":
+        # round with a soft crease, blushing from yellow to red, two leaves at the top
+        ctx.move_to(0, -s * 0.6)
+        ctx.curve_to(s * 0.45, -s * 0.95, s * 1.0, -s * 0.55, s * 0.92, s * 0.05)
+        ctx.curve_to(s * 0.85, s * 0.65, s * 0.4, s * 0.95, 0, s * 0.92)
+        ctx.curve_to(-s * 0.4, s * 0.95, -s * 0.85, s * 0.65, -s * 0.92, s * 0.05)
+        ctx.curve_to(-s * 1.0, -s * 0.55, -s * 0.45, -s * 0.95, 0, -s * 0.6)
+        ctx.close_path()
+        g = cairo.RadialGradient(-s * 0.35, -s * 0.2, s * 0.1, s * 0.1, s * 0.1, s * 1.1)
+        g.add_color_stop_rgb(0, *hexrgb("#FFE0A3"))
+        g.add_color_stop_rgb(0.55, *hexrgb("#FFB07A"))
+        g.add_color_stop_rgb(1, *hexrgb("#F2605A"))
+        ctx.set_source(g)
+        ctx.fill_preserve()
+        ctx.set_source_rgb(*outline_of(hexrgb("#F2805A")))
+        ctx.set_line_width(2.5)
+        ctx.stroke()
+        ctx.move_to(0, -s * 0.58)
+        ctx.curve_to(s * 0.3, -s * 0.2, s * 0.3, s * 0.4, s * 0.05, s * 0.85)
+        ctx.set_source_rgba(*hexrgb("#D9534A"), 0.55)
+        ctx.set_line_width(max(2, s * 0.07))
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.stroke()
+        for sgn, a in ((-1, -0.5), (1, 0.35)):
+            ctx.save()
+            ctx.translate(sgn * s * 0.05, -s * 0.62)
+            ctx.rotate(a)
+            leaf_path(ctx, 0, 0, s * 0.42, s * 0.17)
+            ctx.restore()
+            paint(ctx, leaf, lw=1.5)
+        shine(ctx, -s * 0.45, -s * 0.25, s * 0.14, s * 0.08, 0.55)
+        return
+    else:  # apple, green_apple and anything unnamed
+        # one body with a dip at the stem and a flat bottom, a short stem and a leaf
+        ctx.move_to(0, -s * 0.5)
+        ctx.curve_to(s * 0.35, -s * 0.82, s * 0.97, -s * 0.7, s * 0.93, -s * 0.05)
+        ctx.curve_to(s * 0.9, s * 0.55, s * 0.5, s * 0.95, s * 0.22, s * 0.86)
+        ctx.curve_to(s * 0.1, s * 0.82, -s * 0.1, s * 0.82, -s * 0.22, s * 0.86)
+        ctx.curve_to(-s * 0.5, s * 0.95, -s * 0.9, s * 0.55, -s * 0.93, -s * 0.05)
+        ctx.curve_to(-s * 0.97, -s * 0.7, -s * 0.35, -s * 0.82, 0, -s * 0.5)
+        ctx.close_path()
         paint(ctx, c, lw=2.5)
         ctx.move_to(0, -s * 0.45)
-        ctx.line_to(s * 0.1, -s * 0.85)
-        ctx.set_source_rgb(*hexrgb("#8B5A2B"))
-        ctx.set_line_width(3)
+        ctx.curve_to(0, -s * 0.7, s * 0.05, -s * 0.85, s * 0.14, -s * 0.98)
+        ctx.set_source_rgb(*hexrgb("#7A4A22"))
+        ctx.set_line_width(max(2.5, s * 0.11))
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
         ctx.stroke()
-        ellipse(ctx, s * 0.3, -s * 0.75, s * 0.22, s * 0.1)
+        ctx.save()
+        ctx.translate(s * 0.1, -s * 0.75)
+        ctx.rotate(-0.35)
+        leaf_path(ctx, 0, 0, s * 0.5, s * 0.2)
+        ctx.restore()
         paint(ctx, leaf, lw=1.5)
+        shine(ctx, -s * 0.5, -s * 0.2, s * 0.13, s * 0.22, 0.5)
+        return
     shine(ctx, -s * 0.35, -s * 0.1, s * 0.14, s * 0.08, 0.55)
 
 
@@ -1968,11 +2301,30 @@ def d_cupboard(ctx, W, H, p):
     paint(ctx, hexrgb("#E3B27A"), lw=8)
     rrect(ctx, -W / 2 + 40, -H / 2 + 40, W - 80, H - 80, 26)
     ctx.set_source_rgb(*hexrgb("#FFF1D6"))
+    ctx.fill_preserve()
+    ctx.save()
+    ctx.clip()
+    # the back wall's boards, and the shade each shelf casts on it
+    for x in range(int(-W / 2 + 40), int(W / 2 - 40), 64):
+        ctx.rectangle(x, -H / 2, 3, H)
+    ctx.set_source_rgba(*hexrgb("#E8CFA6"), 0.7)
     ctx.fill()
+    for j in range(3):
+        y = H / 2 - (805 - 240 * j) + 110
+        g = cairo.LinearGradient(0, y + 14, 0, y + 60)
+        g.add_color_stop_rgba(0, 0.55, 0.35, 0.2, 0.22)
+        g.add_color_stop_rgba(1, 0.55, 0.35, 0.2, 0)
+        ctx.rectangle(-W / 2, y + 14, W, 46)
+        ctx.set_source(g)
+        ctx.fill()
+    ctx.restore()
     for j in range(3):
         y = H / 2 - (805 - 240 * j) + 110
         rrect(ctx, -W / 2 + 40, y - 8, W - 80, 22, 8)
         paint(ctx, hexrgb("#C98B4E"), lw=3)
+    # the cupboard's crown
+    rrect(ctx, -W / 2 + 20, -H / 2 + 4, W - 40, 30, 12)
+    paint(ctx, hexrgb("#D9A06A"), lw=3)
 
 
 def d_bagfill(ctx, W, H, p):
@@ -2076,21 +2428,28 @@ def d_cakelayer(ctx, W, H, p):
     paint(ctx, col, lw=3)
 
 
+def marshmallow(ctx, x, y, w, h, col):
+    """A marshmallow standing up: a puffy cylinder, its top face lighter."""
+    face = h * 0.22
+    rrect(ctx, x - w / 2, y - h / 2, w, h, min(w, h) * 0.42)
+    paint(ctx, col, lw=2)
+    ellipse(ctx, x, y - h / 2 + face, w / 2 - w * 0.12, face * 0.7)
+    ctx.set_source_rgba(*lighten(col, 0.6), 0.9)
+    ctx.fill()
+    ellipse(ctx, x - w * 0.22, y + h * 0.12, w * 0.07, h * 0.14)
+    ctx.set_source_rgba(1, 1, 1, 0.5)
+    ctx.fill()
+
+
 def d_marshmallow(ctx, W, H, p):
     v = int(p["v"])
-    cols = ["#FFFFFF", "#FFC1DA"]
+    col = hexrgb(["#FFF3E6", "#FFC1DA"][(v - 1) % 2])
     if p.get("placed"):
         r = rng("mm", v)
         for _ in range(7):
-            x, y = r.uniform(-90, 90), r.uniform(-80, 10)
-            rrect(ctx, x - 20, y - 16, 40, 32, 12)
-            paint(ctx, hexrgb(cols[(v - 1) % 2]), lw=2.5)
+            marshmallow(ctx, r.uniform(-90, 90), r.uniform(-80, 10), 38, 34, col)
         return
-    rrect(ctx, -W / 2 + 6, -H / 2 + 6, W - 12, H - 12, 16)
-    paint(ctx, hexrgb(cols[(v - 1) % 2]), lw=3)
-    ellipse(ctx, 0, -H / 2 + 14, W / 2 - 10, 8)
-    ctx.set_source_rgba(1, 1, 1, 0.7)
-    ctx.fill()
+    marshmallow(ctx, 0, 0, W - 14, H - 10, col)
 
 
 def d_arc(ctx, W, H, p):
@@ -2125,9 +2484,14 @@ def d_mould(ctx, W, H, p):
     for x, y in cells:
         ctx.save()
         ctx.translate(x * (W - 40) / 340, -y * 0.8)
-        ctx.scale(0.55, 0.55)
+        ctx.scale(0.8, 0.8)
         cube_shape(ctx, shape, 40)
-        ctx.set_source_rgb(*darken(col, 0.18))
+        ctx.set_source_rgb(*darken(col, 0.22))
+        ctx.fill()
+        ctx.translate(0, 5)
+        ctx.scale(0.86, 0.8)
+        cube_shape(ctx, shape, 40)
+        ctx.set_source_rgba(*lighten(col, 0.2), 0.55)
         ctx.fill()
         ctx.restore()
 
@@ -2144,10 +2508,13 @@ def cube_shape(ctx, shape, s):
         ellipse(ctx, 0, 0, s, s * 0.8)
     elif k == 4:
         poly(ctx, [(0, -s * 0.9), (s, 0), (0, s * 0.9), (-s, 0)])
-    else:
-        for sgn in (-1, 1):
-            ellipse(ctx, sgn * s * 0.45, 0, s * 0.55, s * 0.55)
-        ellipse(ctx, 0, -s * 0.4, s * 0.55, s * 0.5)
+    else:  # a five-petal flower, one outline
+        for i in range(121):
+            a = i * 2 * math.pi / 120 - math.pi / 2
+            r = s * (0.6 + 0.4 * abs(math.cos(2.5 * (a + math.pi / 2))))
+            x, y = r * math.cos(a), r * math.sin(a)
+            ctx.line_to(x, y) if i else ctx.move_to(x, y)
+        ctx.close_path()
 
 
 def d_cube(ctx, W, H, p):

@@ -264,6 +264,28 @@ TEST(ContentPixels, StatedPropertiesByName) {
     EXPECT_EQ(runCheck(picture("res/3mix/1/crashedPiece/crashed_ice.png"), {{"t", "tilex"}}), "");
 }
 
+// Full-screen backgrounds tell the screens apart: no two of them may be (nearly) the same
+// picture. The mean difference is taken over the red, green and blue of every 8th pixel.
+TEST(ContentPixels, FullScreenBackgroundsDifferFromEachOther) {
+    std::vector<std::pair<std::string, Image>> bgs;
+    for (const auto& it : items()) {
+        if (it.section != "pictures" || it.entry->at("size") != json::array({720, 1140})) continue;
+        bgs.emplace_back(it.name, picture(it.name));
+    }
+    ASSERT_GE(bgs.size(), 9u);
+    for (size_t i = 0; i < bgs.size(); ++i)
+        for (size_t j = i + 1; j < bgs.size(); ++j) {
+            const Image &a = bgs[i].second, &b = bgs[j].second;
+            if (a.w != 720 || b.w != 720 || a.h != 1140 || b.h != 1140) continue;  // reported by the size test
+            double sum = 0;
+            size_t n = 0;
+            for (int y = 0; y < a.h; y += 8)
+                for (int x = 0; x < a.w; x += 8, n += 3)
+                    for (int k = 0; k < 3; ++k) sum += std::abs(a.px(x, y)[k] - b.px(x, y)[k]);
+            EXPECT_GT(sum / n, 10.0) << bgs[i].first << " and " << bgs[j].first << " look alike";
+        }
+}
+
 // --- descriptions -----------------------------------------------------------------------
 
 std::map<std::string, std::string> plistDict(const fs::path& p, std::string& err) {
