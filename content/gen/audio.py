@@ -8,6 +8,7 @@ A looping sound is made periodic: what rings past its end is folded onto its sta
 continuous parts cross-fade over the seam, so it loops without a gap or a click."""
 import array
 import math
+import operator
 import os
 import random
 import re
@@ -55,9 +56,10 @@ def loudness(buf, rate=RATE):
     """Gated RMS: the RMS of the 10 ms blocks within 20 dB of the loudest block, so that
     the quiet parts between a sound's events do not count."""
     w = max(1, int(0.01 * rate))
-    blocks = [sum(v * v for v in buf[i:i + w]) / w for i in range(0, len(buf) - w + 1, w)]
+    sq = list(map(operator.mul, buf, buf))
+    blocks = [sum(sq[i:i + w]) / w for i in range(0, len(buf) - w + 1, w)]
     if not blocks:
-        blocks = [sum(v * v for v in buf) / max(1, len(buf))]
+        blocks = [sum(sq) / max(1, len(buf))]
     top = max(blocks)
     kept = [b for b in blocks if b >= top * 0.01]
     return math.sqrt(sum(kept) / len(kept))
@@ -84,11 +86,11 @@ def level(buf, db, rate=RATE):
         now = loudness(buf, rate)
         if now <= 0:
             return buf
-        if abs(_db(now) - db) < 0.1 and max(abs(v) for v in buf) <= CEILING:
+        if abs(_db(now) - db) < 0.1 and max(map(abs, buf)) <= CEILING:
             break
         g = want / now
         buf = [v * g for v in buf]
-        if max(abs(v) for v in buf) > CEILING:
+        if max(map(abs, buf)) > CEILING:
             buf = _limit(buf)
     return buf
 
@@ -96,7 +98,8 @@ def level(buf, db, rate=RATE):
 # --- files -----------------------------------------------------------------------
 
 def _write_wav(path, samples, rate=RATE):
-    data = array.array("h", (int(round(max(-1.0, min(1.0, s)) * 32767)) for s in samples))
+    # rounded to the nearest step; level() keeps every sample below full scale
+    data = array.array("h", [min(65535, max(0, int(s * 32767.0 + 32768.5))) - 32768 for s in samples])
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
@@ -428,25 +431,49 @@ def _compose_melody(song, r):
     return out
 
 
-def _pluck(buf, n0, n, f, amp, decay, index, wrap):
-    """An FM pluck (electric piano / marimba-like) of n samples from n0, folded modulo wrap."""
-    w = 2 * math.pi * f / RATE
-    k = math.exp(-decay / RATE)
-    km = math.exp(-decay * 2.5 / RATE)
-    env, menv = amp, index
-    att = int(0.004 * RATE)
-    rel = int(0.03 * RATE)
-    for i in range(n):
-        p = w * i
-        v = math.sin(p + menv * math.sin(p))
-        g = env
-        if i < att:
-            g *= i / att
-        elif i > n - rel:
-            g *= (n - i) / rel
-        buf[(n0 + i) % wrap] += g * v
-        env *= k
-        menv *= km
+_PLUCKS = {}  # the notes of the tune being made, each rendered once
+
+
+def _pluck_wave(n, f, amp, decay, index):
+    key = (n, f, amp, decay, index)
+    wave = _PLUCKS.get(key)
+    if wave is None:
+        w = 2 * math.pi * f / RATE
+        k = math.exp(-decay / RATE)
+        km = math.exp(-decay * 2.5 / RATE)
+        sin = math.sin
+        env, menv = amp, index
+        att = int(0.004 * RATE)
+        rel = int(0.03 * RATE)
+        wave = []
+        for i in range(n):
+            p = w * i
+            g = env
+            if i < att:
+                g *= i / att
+            elif i > n - rel:
+                g *= (n - i) / rel
+            wave.append(g * sin(p + menv * sin(p)))
+            env *= k
+            menv *= km
+        _PLUCKS[key] = wave
+    return wave
+
+
+def _add_wrapped(buf, n0, wave):
+    """Adds wave into buf from n0, wrapping past the end onto the start (the loop's seam)."""
+    pos = n0 % len(buf)
+    done = 0
+    while done < len(wave):
+        take = min(len(wave) - done, len(buf) - pos)
+        buf[pos:pos + take] = map(operator.add, buf[pos:pos + take], wave[done:done + take])
+        done += take
+        pos = 0
+
+
+def _pluck(buf, n0, n, f, amp, decay, index):
+    """Adds an FM pluck (electric piano / marimba-like) of n samples from n0."""
+    _add_wrapped(buf, n0, _pluck_wave(n, f, amp, decay, index))
 
 
 def _drum(buf, n0, kind, r, amp, wrap):
@@ -486,35 +513,36 @@ def compose(v, seed):
         for pos, d, k in notes:
             f = _note(_degree_pitch(key + 12, k))
             _pluck(buf, int((t0 + pos * beat) * RATE), int(d * beat * 0.95 * RATE) + int(0.15 * RATE), f,
-                   0.3, 2.2 if v == 1 else 3.0, 1.2 if v == 1 else 0.6, n)
+                   0.3, 2.2 if v == 1 else 3.0, 1.2 if v == 1 else 0.6)
         root = _degree_pitch(key - 24, degree)
         fifth = _degree_pitch(key - 24, degree + 4)
         third = _degree_pitch(key - 12, degree + 2)
         if v == 1:
             # bass on 1 and 3; a music-box arpeggio in eighths (resting in the second half of B)
             for i, m in ((0, root), (2, fifth)):
-                _pluck(buf, int((t0 + i * beat) * RATE), int(2 * beat * RATE), _note(m), 0.32, 1.5, 0.3, n)
+                _pluck(buf, int((t0 + i * beat) * RATE), int(2 * beat * RATE), _note(m), 0.32, 1.5, 0.3)
             section = song["form"][b // 4]
             if not (section == "B" and b % 4 >= 2):
                 arp = [0, 2, 4, 7, 4, 2, 4, 2]
                 for i, st in enumerate(arp):
                     m = _degree_pitch(key + 12, degree + st)
-                    _pluck(buf, int((t0 + i * beat / 2) * RATE), int(0.35 * RATE), _note(m), 0.07, 9, 0.1, n)
+                    _pluck(buf, int((t0 + i * beat / 2) * RATE), int(0.35 * RATE), _note(m), 0.07, 9, 0.1)
             else:
                 for st in (0, 2, 4):  # a held chord instead
                     m = _degree_pitch(key, degree + st)
-                    _pluck(buf, int(t0 * RATE), int(bar * RATE), _note(m), 0.07, 1.0, 0.2, n)
+                    _pluck(buf, int(t0 * RATE), int(bar * RATE), _note(m), 0.07, 1.0, 0.2)
         else:
             # oom-pah: bass on 1 and 3, chord on 2 and 4; drums throughout
             for i, m in ((0, root), (2, fifth)):
-                _pluck(buf, int((t0 + i * beat) * RATE), int(0.9 * beat * RATE), _note(m), 0.34, 3.0, 0.5, n)
+                _pluck(buf, int((t0 + i * beat) * RATE), int(0.9 * beat * RATE), _note(m), 0.34, 3.0, 0.5)
             for i in (1, 3):
                 for m in (third, _degree_pitch(key - 12, degree + 4), _degree_pitch(key - 12, degree + 7)):
-                    _pluck(buf, int((t0 + i * beat) * RATE), int(0.5 * beat * RATE), _note(m), 0.06, 6, 0.8, n)
+                    _pluck(buf, int((t0 + i * beat) * RATE), int(0.5 * beat * RATE), _note(m), 0.06, 6, 0.8)
             for i in range(4):
                 at = int((t0 + i * beat) * RATE)
                 _drum(buf, at, "kick" if i % 2 == 0 else "snare", r, 0.35 if i % 2 == 0 else 0.12, n)
                 _drum(buf, at + int(beat / 2 * RATE), "hat", r, 0.05, n)
+    _PLUCKS.clear()
     return buf
 
 
