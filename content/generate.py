@@ -70,7 +70,7 @@ def main():
     tasks = [(sec, name, vals, entry, work, tmp_dir) for sec, name, vals, entry in mf.all_items(man)]
     tasks.sort(key=_cost, reverse=True)
     with multiprocessing.Pool(args.jobs) as pool:
-        errors = [e for e in pool.imap_unordered(_job, tasks, chunksize=4) if e]
+        errors = [e for e in pool.imap_unordered(_job, tasks) if e]
     shutil.rmtree(tmp_dir, ignore_errors=True)
     if errors:
         for e in sorted(errors):

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <stdexcept>
 
-#include <mpg123.h>
 #include <png.h>
+
+#include "engine/audio/PcmSound.h"
 
 namespace content {
 
@@ -141,49 +141,15 @@ bool loadPng(const fs::path& path, Image& out, std::string& error) {
 }
 
 bool decodeMp3(const fs::path& path, Sound& out, std::string& error) {
-    static std::once_flag once;
-    std::call_once(once, [] { mpg123_init(); });
-    int err = MPG123_OK;
-    mpg123_handle* h = mpg123_new(nullptr, &err);
-    if (!h) {
-        error = "mpg123_new failed";
-        return false;
-    }
-    const long* rates = nullptr;
-    size_t nrates = 0;
-    mpg123_rates(&rates, &nrates);
-    mpg123_format_none(h);
-    for (size_t i = 0; i < nrates; ++i) mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    bool ok = false;
-    if (mpg123_open(h, path.c_str()) != MPG123_OK) {
-        error = mpg123_strerror(h);
-    } else {
-        int enc = 0;
-        if (mpg123_getformat(h, &out.rate, &out.channels, &enc) != MPG123_OK || enc != MPG123_ENC_SIGNED_16) {
-            error = "no 16-bit output format";
-        } else {
-            std::vector<unsigned char> buf(1 << 15);
-            size_t done = 0, bytes = 0;
-            int rc = MPG123_OK;
-            while ((rc = mpg123_read(h, buf.data(), buf.size(), &done)) == MPG123_OK || rc == MPG123_NEW_FORMAT) {
-                const auto* s = reinterpret_cast<const int16_t*>(buf.data());
-                for (size_t i = 0; i < done / 2; ++i) out.peak = std::max(out.peak, std::abs(static_cast<int>(s[i])));
-                bytes += done;
-            }
-            if (rc == MPG123_DONE) {
-                const auto* s = reinterpret_cast<const int16_t*>(buf.data());
-                for (size_t i = 0; i < done / 2; ++i) out.peak = std::max(out.peak, std::abs(static_cast<int>(s[i])));
-                bytes += done;
-                out.frames = bytes / (2 * static_cast<size_t>(std::max(1, out.channels)));
-                ok = true;
-            } else {
-                error = mpg123_strerror(h);
-            }
-        }
-        mpg123_close(h);
-    }
-    mpg123_delete(h);
-    return ok;
+    eng::PcmSound pcm;
+    if (!eng::decodeMpegAudio(path.string(), pcm, error)) return false;
+    out.rate = pcm.rate;
+    out.channels = pcm.channels;
+    out.frames = pcm.frames();
+    out.samples = std::move(pcm.samples);
+    out.peak = 0;
+    for (int16_t v : out.samples) out.peak = std::max(out.peak, std::abs(static_cast<int>(v)));
+    return true;
 }
 
 }  // namespace content

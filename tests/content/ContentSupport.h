@@ -1,5 +1,5 @@
 // Reading the content manifest and the generated files: pattern expansion, the search rule,
-// and decoders for pictures (libpng) and sounds (libmpg123).
+// and decoders for pictures (libpng) and sounds (libmpg123, through the engine's decoder).
 #pragma once
 
 #include <cstdint>
@@ -50,6 +50,7 @@ struct Sound {
     int channels = 0;
     size_t frames = 0;
     int peak = 0;
+    std::vector<int16_t> samples;  // interleaved, with the encoder's delay and padding trimmed
     double seconds() const { return rate ? static_cast<double>(frames) / rate : 0.0; }
 };
 

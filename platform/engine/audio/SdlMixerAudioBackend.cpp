@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 
+#include "engine/audio/PcmSound.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -18,6 +22,31 @@ Mix_Music* loadMusic(const std::string& fullPath) {
     return rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
 }
 
+// WAV and Ogg go to SDL2_mixer's own loader; anything else is tried as MP3 first.
+bool looksLikeWavOrOgg(const std::string& fullPath) {
+    std::ifstream in(fullPath, std::ios::binary);
+    char head[4] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == 4 && (std::memcmp(head, "RIFF", 4) == 0 || std::memcmp(head, "OggS", 4) == 0);
+}
+
+// The samples of an MP3 in the mixer's own format, decoded and converted here: when SDL2_mixer's
+// loader resamples, it drops the last 512 source frames, so a loop would jump at every repeat,
+// and its resampler does not know that a loop's end runs on into its start. False when the file
+// is no MP3 or the mixer's format is not 16-bit.
+bool loadForMixer(const std::string& fullPath, bool loop, std::vector<uint8_t>& out) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&freq, &format, &channels) || format != AUDIO_S16SYS) return false;
+    PcmSound pcm;
+    std::string error;
+    if (looksLikeWavOrOgg(fullPath) || !decodeMpegAudio(fullPath, pcm, error)) return false;
+    pcm = convertPcm(pcm, freq, channels, loop);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(pcm.samples.data());
+    out.assign(bytes, bytes + pcm.samples.size() * sizeof(int16_t));
+    return !out.empty();
+}
+
 }  // namespace
 
 SdlMixerAudioBackend::SdlMixerAudioBackend() : _channels(kChannels) {}
@@ -27,8 +56,8 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (_music) Mix_FreeMusic(_music);
-    for (auto& [path, c] : _chunks)
-        if (c) Mix_FreeChunk(c);
+    for (auto& [key, c] : _chunks)
+        if (c.chunk) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -71,17 +100,22 @@ bool SdlMixerAudioBackend::canDecode(const std::string& fullPath) {
     return ok;
 }
 
-Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& fullPath) {
-    auto it = _chunks.find(fullPath);
-    if (it != _chunks.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(fullPath.c_str());
-    if (!c) log("Audio: cannot decode %s (%s)", fullPath.c_str(), Mix_GetError());
-    _chunks.emplace(fullPath, c);
-    return c;
+Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& fullPath, bool loop) {
+    auto it = _chunks.find({fullPath, loop});
+    if (it != _chunks.end()) return it->second.chunk;
+    LoadedChunk& c = _chunks[{fullPath, loop}];
+    if (loadForMixer(fullPath, loop, c.pcm))
+        c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), static_cast<Uint32>(c.pcm.size()));
+    if (!c.chunk) {
+        c.pcm.clear();
+        c.chunk = Mix_LoadWAV(fullPath.c_str());  // WAV, Ogg, or whatever else SDL2_mixer knows
+    }
+    if (!c.chunk) log("Audio: cannot decode %s (%s)", fullPath.c_str(), Mix_GetError());
+    return c.chunk;
 }
 
 void SdlMixerAudioBackend::preload(const std::string& fullPath) {
-    if (open()) chunk(fullPath);
+    if (open()) chunk(fullPath, false);
 }
 
 int SdlMixerAudioBackend::channelOf(uint32_t id) const {
@@ -95,7 +129,7 @@ int SdlMixerAudioBackend::channelOf(uint32_t id) const {
 void SdlMixerAudioBackend::playEffect(uint32_t id, const std::string& /*name*/, const std::string& fullPath,
                                       bool loop) {
     if (fullPath.empty() || !open()) return;
-    Mix_Chunk* c = chunk(fullPath);
+    Mix_Chunk* c = chunk(fullPath, loop);
     if (!c) return;
     int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (ch < 0) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -54,11 +55,16 @@ private:
         uint64_t started = 0;  // play order, to find the oldest one-shot
     };
     bool open();
-    Mix_Chunk* chunk(const std::string& fullPath);
+    // A loop and a one-shot of one file are converted apart (see convertPcm).
+    Mix_Chunk* chunk(const std::string& fullPath, bool loop);
     int channelOf(uint32_t id) const;  // -1 when the id is not live
 
     enum class Device { Closed, Open, Failed } _device = Device::Closed;
-    std::map<std::string, Mix_Chunk*> _chunks;
+    struct LoadedChunk {
+        Mix_Chunk* chunk = nullptr;
+        std::vector<uint8_t> pcm;  // the samples of a chunk made here; SDL2_mixer does not own them
+    };
+    std::map<std::pair<std::string, bool>, LoadedChunk> _chunks;
     std::map<std::string, bool> _decodable;
     std::vector<Channel> _channels;
     std::unordered_map<uint32_t, int> _idToChannel;
