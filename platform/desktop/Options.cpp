@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "TextParse.h"
@@ -74,7 +75,14 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         } else if (name == "--seconds") {
             double s = 0;
             if (!parseFiniteDouble(value, s) || s <= 0) {
-                r.error = "--seconds needs a number of seconds above 0, not \"" + value + "\"";
+                r.error = "--seconds needs a number of seconds above 0, not \"" + shownText(value) + "\"";
+                return r;
+            }
+            long long frames = 0;
+            if (!framesFor(s, kFrameInterval, frames)) {
+                char most[32];
+                std::snprintf(most, sizeof most, "%.0f", kMaxSeconds);
+                r.error = std::string("--seconds cannot be longer than ") + most + " s, not \"" + value + "\"";
                 return r;
             }
             o.seconds = s;
