@@ -256,7 +256,10 @@ int Program::run() {
     if (_options.seed) {
         const uint64_t seed = *_options.seed;
         Random::seedAll(seed);
-        Random::setWallClock([seed] { return static_cast<double>(seed); });
+        // The game reads the clock as whole seconds: a value a double holds exactly, so that the
+        // game gets back a whole number it can seed with.
+        const double clock = static_cast<double>(seed & ((uint64_t{1} << 53) - 1));
+        Random::setWallClock([clock] { return clock; });
     }
     setUpFiles();
     Accelerometer::setReading(0, 0, kRestingZ);
