@@ -247,8 +247,9 @@ size_t ScriptRunner::nextExpect(size_t from) const {
 // no use to any.
 void ScriptRunner::onLogLine(const std::string& line) {
     if (_state != State::Running) return;
-    const size_t at = nextExpect(_matchedBefore);
-    if (at < _ops.size() && line.find(_ops[at].command->text) != std::string::npos) _matchedBefore = at + 1;
+    _matchedBefore = nextExpect(_matchedBefore);  // the ops passed over are no expects
+    if (_matchedBefore < _ops.size() && line.find(_ops[_matchedBefore].command->text) != std::string::npos)
+        ++_matchedBefore;
 }
 
 void ScriptRunner::frameDone() { ++_frames; }

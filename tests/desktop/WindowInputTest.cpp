@@ -65,7 +65,9 @@ expect "Audio: resume all" 10
         x.key(key, true);
         x.key(key, false);
     }
-    // Each tilt key is held until the game has seen the reading, and let go until it is level again.
+    // Each tilt key is held until the game has seen the reading, and let go until it is level again
+    // (counting from the level reading the game sees first).
+    ASSERT_TRUE(waitForText(log, "Probe: tilt 0.00 0.00 -0.80", 10)) << readFile(log);
     const std::pair<unsigned long, const char*> tilts[] = {{XK_Left, "Probe: tilt -0.60 0.00 -0.80"},
                                                            {XK_w, "Probe: tilt 0.00 0.60 -0.80"}};
     int level = 1;
