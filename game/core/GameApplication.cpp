@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "core/LoadingPage.h"
-#include "desktop/GameHooks.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/files/FileUtils.h"
+#include "engine/node/Application.h"
 #include "engine/node/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/node/View.h"

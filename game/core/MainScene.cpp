@@ -1,8 +1,8 @@
 #include "core/MainScene.h"
 
 #include "core/CheckMainBtn.h"
-#include "desktop/GameHooks.h"
 #include "engine/base/Ref.h"
+#include "engine/node/Application.h"
 #include "engine/node/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/ui/Button.h"

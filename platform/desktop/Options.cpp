@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "TextParse.h"
@@ -74,7 +75,14 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         } else if (name == "--seconds") {
             double s = 0;
             if (!parseFiniteDouble(value, s) || s <= 0) {
-                r.error = "--seconds needs a number of seconds above 0, not \"" + value + "\"";
+                r.error = "--seconds needs a number of seconds above 0, not \"" + shownText(value) + "\"";
+                return r;
+            }
+            long long frames = 0;
+            if (!framesFor(s, kFrameInterval, frames)) {
+                char most[32];
+                std::snprintf(most, sizeof most, "%.0f", kMaxSeconds);
+                r.error = std::string("--seconds cannot be longer than ") + most + " s, not \"" + value + "\"";
                 return r;
             }
             o.seconds = s;
@@ -125,10 +133,11 @@ Options:
   --help              show this text
 
 In a window: the mouse is the finger, the arrow keys (or W A S D) tilt the device, Escape or
-Backspace is the back key, F12 saves a screenshot into the writable folder.
+Backspace is the back key (no other key reaches the game), F12 saves a screenshot into the
+writable folder. A resized or maximised window shows the whole screen again, centred.
 
 Script commands, one a line, "#" starts a comment; points are in design coordinates of the
-640 x 960 canvas (origin bottom-left), times in seconds of game time:
+640 x 960 canvas (origin bottom-left), times in seconds of game time (at most 1e12):
   wait S                  let S seconds pass
   tap X Y                 press and release at (X, Y)
   drag X1 Y1 X2 Y2 S      press, move evenly over S seconds, hold 0.05 s, release

@@ -8,7 +8,6 @@
 // 24 x 24 square.
 #include <cmath>
 
-#include "GameHooks.h"
 #include "Program.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -16,6 +15,7 @@
 #include "engine/events/Accelerometer.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/node/Application.h"
 #include "engine/node/Director.h"
 #include "engine/node/Layer.h"
 #include "engine/render/Renderer.h"

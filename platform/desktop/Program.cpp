@@ -1,19 +1,21 @@
 #include "Program.h"
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "BuiltinApplication.h"
-#include "GameHooks.h"
 #include "LoggedAudioBackend.h"
+#include "TextParse.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/base/Log.h"
@@ -44,25 +46,18 @@ constexpr int kMouseTouchId = 0;
 constexpr double kKeyTilt = 0.6;
 constexpr double kRestingZ = -0.8;
 
-long long framesFor(double seconds, double interval) {
-    if (seconds <= 0 || interval <= 0) return 0;
-    return static_cast<long long>(std::ceil(seconds / interval - 1e-6));
-}
-
 std::string executableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
+// The keys the program acts on: the back key, the tilt keys, F12; others are Unknown.
 KeyCode keyCodeFor(SDL_Keycode k) {
     switch (k) {
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
     case SDLK_AC_BACK: return KeyCode::Back;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Enter;
-    case SDLK_SPACE: return KeyCode::Space;
     case SDLK_LEFT: return KeyCode::Left;
     case SDLK_RIGHT: return KeyCode::Right;
     case SDLK_UP: return KeyCode::Up;
@@ -71,19 +66,9 @@ KeyCode keyCodeFor(SDL_Keycode k) {
     case SDLK_a: return KeyCode::A;
     case SDLK_s: return KeyCode::S;
     case SDLK_d: return KeyCode::D;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_MENU: return KeyCode::Menu;
     case SDLK_F12: return KeyCode::F12;
-    default: break;
+    default: return KeyCode::Unknown;
     }
-    if (k >= SDLK_F1 && k <= SDLK_F11) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (k - SDLK_0));
-    return KeyCode::Unknown;
 }
 
 // The window's starting size: the design canvas scaled to fit the display's usable area.
@@ -105,13 +90,16 @@ Program::~Program() { tearDown(); }
 
 int Program::prepareScript() {
     if (_options.scriptPath.empty()) return kExitDone;
+    std::error_code ec;
+    const bool folder = fs::is_directory(_options.scriptPath, ec);
     std::ifstream in(_options.scriptPath, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "dovrin: cannot read the script \"%s\"\n", _options.scriptPath.c_str());
+    std::stringstream ss;
+    if (in && !folder) ss << in.rdbuf();
+    if (!in || folder || in.bad()) {
+        std::fprintf(stderr, "dovrin: cannot read the script \"%s\"%s\n", _options.scriptPath.c_str(),
+                     folder ? ": it is a folder" : "");
         return kExitBadInput;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     const std::string text = ss.str();
     _scriptName = _options.scriptPath;
     ScriptParseResult parsed = parseScript(text);
@@ -122,7 +110,7 @@ int Program::prepareScript() {
         }
         if (!lineText.empty() && lineText.back() == '\r') lineText.pop_back();
         std::fprintf(stderr, "dovrin: %s line %d: %s: %s\n", _scriptName.c_str(), parsed.errorLine,
-                     parsed.error.c_str(), lineText.c_str());
+                     parsed.error.c_str(), shownText(lineText).c_str());
         return kExitBadInput;
     }
     _commands = std::move(parsed.commands);
@@ -136,6 +124,25 @@ int Program::checkScene() const {
     std::fprintf(stderr, "dovrin: unknown scene \"%s\"; known scenes: %s\n", _options.sceneName.c_str(),
                  known.empty() ? "(none)" : known.c_str());
     return kExitBadInput;
+}
+
+int Program::checkDataFolder() const {
+    if (_options.dataDir.empty()) return kExitDone;
+    const std::string& dir = _options.dataDir;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::error_code isDirError;
+    if (!fs::is_directory(dir, isDirError)) {
+        std::fprintf(stderr, "dovrin: cannot create the data folder \"%s\": %s\n", dir.c_str(),
+                     ec ? ec.message().c_str() : "something else is in its place");
+        return kExitBadInput;
+    }
+    if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        std::fprintf(stderr, "dovrin: cannot write in the data folder \"%s\": %s\n", dir.c_str(),
+                     std::strerror(errno));
+        return kExitBadInput;
+    }
+    return kExitDone;
 }
 
 void Program::setUpFiles() {
@@ -164,8 +171,13 @@ bool Program::createSurface() {
         int h = _options.hasSize() ? _options.height : static_cast<int>(kDesignHeight);
         _context = GLContext::createHeadless(w, h);
     } else {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "dovrin: cannot start the video system: %s\n", SDL_GetError());
+        // Without a display SDL may fall back to a driver that draws nowhere: a window no one
+        // sees, run for ever.
+        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+            std::fprintf(stderr, "dovrin: no display: run with --headless\n");
+            if (!started) std::fprintf(stderr, "dovrin: (the video system said: %s)\n", SDL_GetError());
             return false;
         }
         int w = _options.width, h = _options.height;
@@ -173,9 +185,7 @@ bool Program::createSurface() {
         _context = GLContext::createWindowed(kWindowTitle, w, h);
     }
     if (!_context) {
-        const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-        std::fprintf(stderr, "dovrin: cannot create the drawing surface (see the log)%s\n",
-                     !_options.headless && noDisplay ? "; there is no display: try --headless" : "");
+        std::fprintf(stderr, "dovrin: cannot create the drawing surface (see the log)\n");
         return false;
     }
     _renderer = std::make_unique<Renderer>(_context.get());
@@ -230,6 +240,8 @@ int Program::run() {
         }
     }
 
+    if (int rc = checkDataFolder(); rc != kExitDone) return rc;
+
     // The log: standard output in headless runs, standard error in a window; a script watches it.
     FILE* logOut = _options.headless ? stdout : stderr;
     setLogSink([this, logOut](const std::string& entry) {
@@ -239,12 +251,15 @@ int Program::run() {
         if (_runner) _runner->onLogLine(entry);
     });
     if (!_options.scriptPath.empty())
-        _runner = std::make_unique<ScriptRunner>(_scriptName, _commands, *this, 1.0 / 60.0);
+        _runner = std::make_unique<ScriptRunner>(_scriptName, _commands, *this, kFrameInterval);
 
     if (_options.seed) {
         const uint64_t seed = *_options.seed;
         Random::seedAll(seed);
-        Random::setWallClock([seed] { return static_cast<double>(seed); });
+        // The game reads the clock as whole seconds: a value a double holds exactly, so that the
+        // game gets back a whole number it can seed with.
+        const double clock = static_cast<double>(seed & ((uint64_t{1} << 53) - 1));
+        Random::setWallClock([clock] { return clock; });
     }
     setUpFiles();
     Accelerometer::setReading(0, 0, kRestingZ);
@@ -268,7 +283,9 @@ int Program::run() {
 
 int Program::loop() {
     Director* d = Director::getInstance();
-    const long long maxFrames = _options.seconds ? framesFor(*_options.seconds, d->getFrameInterval()) : -1;
+    long long maxFrames = -1;
+    if (_options.seconds && !framesFor(*_options.seconds, d->getFrameInterval(), maxFrames))
+        maxFrames = static_cast<long long>(kMaxFrames);
     auto runScript = [this] { return _runner ? _runner->update() : ScriptRunner::State::Done; };
     auto failed = [this] {
         std::fprintf(stderr, "dovrin: %s\n", _runner->failure().c_str());
@@ -349,9 +366,16 @@ void Program::pumpEvents() {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
             case SDL_WINDOWEVENT_RESTORED: enterForeground(); break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // What is on the screen stays where it is in points; the view fits it into the
+                // new size.
                 _context->updateDrawableSize();
-                if (View* v = Director::getInstance()->getOpenGLView())
-                    v->setFrameSize(Size(static_cast<float>(_context->width()), static_cast<float>(_context->height())));
+                if (View* v = Director::getInstance()->getOpenGLView()) {
+                    v->resizeFrame(Size(static_cast<float>(_context->width()), static_cast<float>(_context->height())));
+                    const Rect& fit = v->getViewport();
+                    log("Desktop: window %d x %d pixels, the screen drawn at %.0f, %.0f, %.0f x %.0f",
+                        _context->width(), _context->height(), fit.origin.x, fit.origin.y, fit.size.width,
+                        fit.size.height);
+                }
                 break;
             default: break;
             }
@@ -377,6 +401,8 @@ void Program::pumpEvents() {
             View* v = Director::getInstance()->getOpenGLView();
             const Point world = v ? v->pixelToPoint(Point(px, py)) : Point(px, py);
             if (e.type == SDL_MOUSEBUTTONDOWN) {
+                // A press beside a window fitted inside the frame is not on the screen.
+                if (v && !v->getViewport().containsPoint(Point(px, py))) break;
                 _mouseDown = true;
                 touchWorld(TouchPhase::Began, world);
             } else if (e.type == SDL_MOUSEBUTTONUP) {
@@ -418,9 +444,10 @@ void Program::onKey(int sdlKey, bool pressed) {
     case KeyCode::F12:
         if (pressed) saveFrame(nextScreenshotPath());
         break;
+    // The device has one key the game hears: the back key.
+    case KeyCode::Back: Director::getInstance()->getEventDispatcher()->dispatchKey(code, pressed); break;
     default: break;
     }
-    if (code != KeyCode::Unknown) Director::getInstance()->getEventDispatcher()->dispatchKey(code, pressed);
 }
 
 void Program::updateKeyTilt() {

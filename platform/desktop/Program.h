@@ -49,6 +49,7 @@ public:
 private:
     int prepareScript();
     int checkScene() const;
+    int checkDataFolder() const;
     void setUpFiles();
     bool createSurface();
     bool startScene();

@@ -96,12 +96,24 @@ std::string parseCommand(const std::vector<Token>& tokens, ScriptCommand& c) {
             if (head.text == s.name) shape = &s;
         }
     }
-    if (!shape) return "unknown command \"" + head.text + "\"";
+    if (!shape) return "unknown command \"" + shownText(head.text) + "\"";
     c.kind = shape->kind;
     const std::string usage = std::string("expected: ") + shape->usage;
     const size_t argc = tokens.size() - 1;
 
     auto number = [&](size_t i, double& out) { return !tokens[i].quoted && parseFiniteDouble(tokens[i].text, out); };
+    auto notANumber = [&](size_t i) { return "\"" + shownText(tokens[i].text) + "\" is not a number; " + usage; };
+    // "" when the time can be run: not negative, and its frames can be counted.
+    auto badTime = [](double seconds) -> std::string {
+        if (seconds < 0) return "a time cannot be negative";
+        long long frames = 0;
+        if (!framesFor(seconds, kFrameInterval, frames)) {
+            char most[32];
+            std::snprintf(most, sizeof most, "%.0f", kMaxSeconds);
+            return std::string("a time cannot be longer than ") + most + " s";
+        }
+        return "";
+    };
 
     switch (shape->kind) {
     case ScriptCommand::Kind::Screenshot:
@@ -111,8 +123,8 @@ std::string parseCommand(const std::vector<Token>& tokens, ScriptCommand& c) {
     case ScriptCommand::Kind::Expect:
         if (argc != 2 || !tokens[1].quoted) return usage;
         if (tokens[1].text.empty()) return "expect needs a non-empty text";
-        if (!number(2, c.args[0])) return "\"" + tokens[2].text + "\" is not a number; " + usage;
-        if (c.args[0] < 0) return "a time cannot be negative";
+        if (!number(2, c.args[0])) return notANumber(2);
+        if (std::string why = badTime(c.args[0]); !why.empty()) return why;
         c.text = tokens[1].text;
         return "";
     default:
@@ -121,10 +133,10 @@ std::string parseCommand(const std::vector<Token>& tokens, ScriptCommand& c) {
 
     if (argc != static_cast<size_t>(shape->numbers)) return usage;
     for (size_t i = 1; i <= argc; ++i) {
-        if (!number(i, c.args[i - 1])) return "\"" + tokens[i].text + "\" is not a number; " + usage;
+        if (!number(i, c.args[i - 1])) return notANumber(i);
     }
     bool lastIsTime = shape->kind == ScriptCommand::Kind::Wait || shape->kind == ScriptCommand::Kind::Drag;
-    if (lastIsTime && c.args[argc - 1] < 0) return "a time cannot be negative";
+    if (lastIsTime) return badTime(c.args[argc - 1]);
     return "";
 }
 
@@ -178,8 +190,9 @@ ScriptRunner::ScriptRunner(std::string scriptName, const std::vector<ScriptComma
 }
 
 long long ScriptRunner::framesFor(double seconds) const {
-    if (seconds <= 0) return 0;
-    return static_cast<long long>(std::ceil(seconds / _interval - 1e-6));
+    long long frames = 0;
+    if (!desktop::framesFor(seconds, _interval, frames)) frames = static_cast<long long>(kMaxFrames);
+    return frames;
 }
 
 void ScriptRunner::expand(const ScriptCommand& c) {
@@ -202,19 +215,9 @@ void ScriptRunner::expand(const ScriptCommand& c) {
         touch(TouchPhase::Ended, c.args[0], c.args[1]);
         break;
     case K::Drag: {
-        const double x1 = c.args[0], y1 = c.args[1], x2 = c.args[2], y2 = c.args[3];
-        touch(TouchPhase::Began, x1, y1);
-        long long n = framesFor(c.args[4]);
-        if (n == 0) {
-            touch(TouchPhase::Moved, x2, y2);
-        }
-        for (long long k = 1; k <= n; ++k) {
-            double t = static_cast<double>(k) / static_cast<double>(n);
-            wait(1);
-            touch(TouchPhase::Moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
-        }
-        wait(framesFor(0.05));
-        touch(TouchPhase::Ended, x2, y2);
+        Op op{Op::Kind::Drag, &c};
+        op.frames = framesFor(c.args[4]);
+        _ops.push_back(op);
         break;
     }
     case K::Down: touch(TouchPhase::Began, c.args[0], c.args[1]); break;
@@ -234,21 +237,55 @@ void ScriptRunner::expand(const ScriptCommand& c) {
     }
 }
 
+size_t ScriptRunner::nextExpect(size_t from) const {
+    while (from < _ops.size() && _ops[from].kind != Op::Kind::Expect) ++from;
+    return from;
+}
+
+// An expect matches the first line after the previous expect's match that contains its text, so a
+// line only ever matters to the first expect still without one: it is that expect's line, or of
+// no use to any.
 void ScriptRunner::onLogLine(const std::string& line) {
     if (_state != State::Running) return;
-    _pendingLines.push_back(line);
+    _matchedBefore = nextExpect(_matchedBefore);  // the ops passed over are no expects
+    if (_matchedBefore < _ops.size() && line.find(_ops[_matchedBefore].command->text) != std::string::npos)
+        ++_matchedBefore;
 }
 
 void ScriptRunner::frameDone() { ++_frames; }
 
-bool ScriptRunner::matchPending(const std::string& text) {
-    for (size_t i = 0; i < _pendingLines.size(); ++i) {
-        if (_pendingLines[i].find(text) != std::string::npos) {
-            _pendingLines.erase(_pendingLines.begin(), _pendingLines.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            return true;
-        }
+void ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
+    _state = State::Failed;
+    _failure = _name + " line " + std::to_string(c.line) + ": no log line containing \"" + shownText(c.text) +
+               "\" " + why + ": " + shownText(c.source);
+}
+
+// Presses, then after each of its frames moves on to the next of its evenly spaced points, holds
+// and releases.
+bool ScriptRunner::runDrag(const Op& op) {
+    const ScriptCommand& c = *op.command;
+    const double x1 = c.args[0], y1 = c.args[1], x2 = c.args[2], y2 = c.args[3];
+    auto touch = [&](TouchPhase phase, double x, double y) {
+        _target.touch(phase, Point(static_cast<float>(x), static_cast<float>(y)));
+    };
+    const long long n = op.frames;
+    if (!_blocked) {
+        _blocked = true;
+        _blockedSince = _frames;
+        _dragMoves = 0;
+        touch(TouchPhase::Began, x1, y1);
+        if (n == 0) touch(TouchPhase::Moved, x2, y2);
     }
-    return false;
+    const long long elapsed = _frames - _blockedSince;
+    while (_dragMoves < n && _dragMoves < elapsed) {
+        ++_dragMoves;
+        const double t = static_cast<double>(_dragMoves) / static_cast<double>(n);
+        touch(TouchPhase::Moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+    }
+    if (_dragMoves < n || elapsed < n + framesFor(0.05)) return false;
+    _blocked = false;
+    touch(TouchPhase::Ended, x2, y2);
+    return true;
 }
 
 bool ScriptRunner::runOp(const Op& op) {
@@ -268,33 +305,30 @@ bool ScriptRunner::runOp(const Op& op) {
         if (_frames < _blockedUntil) return false;
         _blocked = false;
         return true;
-    case Op::Kind::Expect:
+    case Op::Kind::Drag: return runDrag(op);
+    case Op::Kind::Expect: {
         if (!_blocked) {
             _blocked = true;
             _blockedUntil = _frames + op.frames;
         }
-        if (matchPending(c.text)) {
+        if (_matchedBefore > _next) {
             _blocked = false;
             return true;
         }
         if (_frames < _blockedUntil) return false;
         _blocked = false;
-        _state = State::Failed;
         char secs[32];
         std::snprintf(secs, sizeof secs, "%g", c.args[0]);
-        _failure = _name + " line " + std::to_string(c.line) + ": no log line containing \"" + c.text +
-                   "\" within " + secs + " s: " + c.source;
+        fail(c, std::string("within ") + secs + " s");
         return false;
+    }
     }
     return true;
 }
 
 bool ScriptRunner::failPendingExpect(const std::string& why) {
     if (_state != State::Running || _next >= _ops.size() || _ops[_next].kind != Op::Kind::Expect) return false;
-    const ScriptCommand& c = *_ops[_next].command;
-    _state = State::Failed;
-    _failure = _name + " line " + std::to_string(c.line) + ": no log line containing \"" + c.text + "\" before " +
-               why + ": " + c.source;
+    fail(*_ops[_next].command, "before " + why);
     return true;
 }
 

@@ -53,8 +53,10 @@ public:
 // Timing, in frames of the given interval: "wait S" lasts ceil(S / interval) frames (within a
 // microsecond). "tap" presses and releases at once. "drag" presses, then after each of the n frames
 // of S moves to the next of n evenly spaced points (n = 0: one move at once), holds 0.05 s and
-// releases at the end point. "expect" looks at the log lines since the previous expect's match and
-// those logged while it waits; it fails once its S seconds of frames have passed without one.
+// releases at the end point; its moves are worked out as it runs. "expect" looks at the log lines
+// since the previous expect's match and those logged while it waits; it fails once its S seconds
+// of frames have passed without one. The runner keeps no log lines: each line is checked at once
+// against the first expect still to come that no line has matched yet.
 class ScriptRunner {
 public:
     enum class State { Running, Done, Failed };
@@ -75,22 +77,24 @@ public:
     const std::string& failure() const { return _failure; }
     // Frames counted since the start.
     long long frames() const { return _frames; }
-    // Frames a duration of S seconds takes.
+    // Frames a duration of S seconds takes (the parser refuses longer times than kMaxSeconds).
     long long framesFor(double seconds) const;
 
 private:
     struct Op {
-        enum class Kind { Touch, Tilt, Back, Background, Foreground, Screenshot, WaitFrames, Expect };
+        enum class Kind { Touch, Tilt, Back, Background, Foreground, Screenshot, WaitFrames, Drag, Expect };
         Op(Kind k, const ScriptCommand* c) : kind(k), command(c) {}
         Kind kind;
         const ScriptCommand* command;
         TouchPhase phase = TouchPhase::Began;
         Point point;
-        long long frames = 0;
+        long long frames = 0;  // a wait's or expect's length; a drag's moves
     };
     void expand(const ScriptCommand& c);
     bool runOp(const Op& op);  // false while the op blocks
-    bool matchPending(const std::string& text);
+    bool runDrag(const Op& op);
+    size_t nextExpect(size_t from) const;
+    void fail(const ScriptCommand& c, const std::string& why);
 
     std::string _name;
     std::vector<ScriptCommand> _commands;
@@ -99,9 +103,13 @@ private:
     std::vector<Op> _ops;
     size_t _next = 0;
     long long _frames = 0;
+    long long _blockedSince = 0;   // frame at which the current op started to block
     long long _blockedUntil = -1;  // frame at which the current wait ends, or an expect gives up
     bool _blocked = false;
-    std::vector<std::string> _pendingLines;  // log lines since the last match
+    long long _dragMoves = 0;      // moves the current drag has made
+    // Expects before this op have their line: the expect at it (or the first after it) is the one
+    // the next log line is checked against.
+    size_t _matchedBefore = 0;
     State _state = State::Running;
     std::string _failure;
     bool _updating = false;

@@ -76,7 +76,12 @@ bool Child::start(const std::vector<std::string>& argv, const std::string& outPa
         dup2(out, 1);
         dup2(err, 2);
         setpgid(0, 0);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        for (const std::string& e : env) {
+            if (e.find('=') == std::string::npos)
+                unsetenv(e.c_str());
+            else
+                putenv(const_cast<char*>(e.c_str()));
+        }
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -130,11 +135,12 @@ bool waitForText(const std::string& path, const std::string& text, double timeou
     return true;
 }
 
-RunResult runProgram(const std::vector<std::string>& argv, const TempDir& dir, double timeoutSeconds) {
+RunResult runProgram(const std::vector<std::string>& argv, const TempDir& dir, double timeoutSeconds,
+                     const std::vector<std::string>& env) {
     RunResult r;
     const std::string outPath = dir.file(".stdout"), errPath = dir.file(".stderr");
     Child child;
-    if (!child.start(argv, outPath, errPath)) return r;
+    if (!child.start(argv, outPath, errPath, env)) return r;
     r.exitCode = child.wait(timeoutSeconds, &r.timedOut);
     r.out = readAll(outPath);
     r.err = readAll(errPath);

@@ -37,7 +37,8 @@ public:
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
-    // argv[0] is looked up on PATH; env entries ("NAME=value") are added to the environment.
+    // argv[0] is looked up on PATH; env entries ("NAME=value") are added to the environment, and a
+    // bare "NAME" is taken out of it.
     bool start(const std::vector<std::string>& argv, const std::string& outPath, const std::string& errPath,
                const std::vector<std::string>& env = {});
     // The exit code, or -1 when it was killed (timedOut tells whether the wait ran out).
@@ -54,8 +55,9 @@ std::string readFile(const std::string& path);
 bool waitForText(const std::string& path, const std::string& text, double timeoutSeconds, int times = 1);
 
 std::string dovrinPath();
-// argv[0] is looked up on PATH; the child is killed after timeoutSeconds.
-RunResult runProgram(const std::vector<std::string>& argv, const TempDir& dir, double timeoutSeconds = 20.0);
+// argv[0] is looked up on PATH; the child is killed after timeoutSeconds. env as for Child::start.
+RunResult runProgram(const std::vector<std::string>& argv, const TempDir& dir, double timeoutSeconds = 20.0,
+                     const std::vector<std::string>& env = {});
 // The program headless with its data folder in dir, plus args.
 RunResult runHeadless(const std::vector<std::string>& args, const TempDir& dir, double timeoutSeconds = 20.0);
 

@@ -23,6 +23,7 @@ TEST(DesktopOptions, HelpListsEveryOptionAndScriptCommand) {
 TEST(DesktopOptions, BadOptionsExitTwoSayingWhy) {
     TempDir dir;
     const std::string script = dir.write("ok.script", "wait 0.1\n");
+    const std::string aFile = dir.write("a-file", "not a folder");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--bogus"}, "unknown option \"--bogus\""},
         {{"extra"}, "unexpected argument \"extra\""},
@@ -31,12 +32,18 @@ TEST(DesktopOptions, BadOptionsExitTwoSayingWhy) {
         {{"--seconds", "abc"}, "--seconds needs a number"},
         {{"--seconds", "0"}, "--seconds needs a number"},
         {{"--seconds=-1"}, "--seconds needs a number"},
+        // Its frames could not be counted: a run that never stops.
+        {{"--seconds", "1e300"}, "--seconds cannot be longer than 1000000000000 s, not \"1e300\""},
         {{"--size", "640"}, "--size needs WxH"},
         {{"--size", "0x960"}, "--size needs WxH"},
         {{"--size", "640x960x2"}, "--size needs WxH"},
         {{"--seed", "-3"}, "--seed needs an unsigned whole number"},
         {{"--seed", "99999999999999999999999"}, "--seed needs an unsigned whole number"},
         {{"--script", dir.file("missing.script")}, "cannot read the script"},
+        {{"--script", dir.path()}, "cannot read the script \"" + dir.path() + "\": it is a folder"},
+        // Every setting would be lost without a word.
+        {{"--data", aFile + "/data", "--seconds", "0.1"}, "cannot create the data folder \"" + aFile + "/data\": "},
+        {{"--data", aFile, "--seconds", "0.1"}, "cannot create the data folder \"" + aFile + "\": "},
         {{"--content", dir.file("no-such-folder")}, "the content folder"},
         // The list is in byte order and holds the game's screens as well as the probe.
         {{"--scene", "NoSuchScene", "--script", script}, "unknown scene \"NoSuchScene\"; known scenes: "},
@@ -76,4 +83,16 @@ TEST(DesktopOptions, SeedMakesRunsRepeatable) {
     EXPECT_TRUE(contains(first, "random ")) << first;
     EXPECT_EQ(readyLine("7"), first);
     EXPECT_NE(readyLine("8"), first);
+}
+
+// Without a display there is no window to show: the program says what to do instead of running
+// unseen for ever.
+TEST(DesktopOptions, NoDisplayExitsThreePointingToHeadless) {
+    TempDir dir;
+    RunResult r = runProgram({dovrinPath(), "--scene", "DesktopProbe", "--data", dir.file("data"), "--seconds", "2"},
+                             dir, 20.0, {"DISPLAY", "WAYLAND_DISPLAY"});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_TRUE(contains(r.err, "dovrin: no display: run with --headless\n")) << r.err;
+    EXPECT_FALSE(contains(r.err + r.out, "Probe: ready")) << "the game ran without a display";
 }

@@ -102,6 +102,10 @@ TEST(DesktopScript, BadLineExitsTwoNamingTheLineBeforeAnythingRuns) {
         {"quoted command", "\"tap\" 1 2\n", 1, "unknown command"},
         {"windows line ends", "wait 1\r\ntap 1 2 3\r\n", 2, "expected: tap X Y: tap 1 2 3\n"},
         {"last line without newline", "wait 1\nwait", 2, "expected: wait S"},
+        // Times whose frames cannot be counted: they ended at once or never.
+        {"a wait too long", "wait 1e300\n", 1, "a time cannot be longer than 1000000000000 s: wait 1e300"},
+        {"a drag too long", "drag 0 0 1 1 2e12\n", 1, "a time cannot be longer than 1000000000000 s"},
+        {"an expect too long", "expect \"x\" 1e13\n", 1, "a time cannot be longer than 1000000000000 s"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +140,12 @@ TEST(DesktopScript, ExpectWaitsMatchesOnceAndFailsNamingItsLine) {
          {}, 0, {}},
         {"a matched line is used up", "tap 5 5\nexpect \"touch ended\" 0\nexpect \"touch ended\" 0.2\n", {}, 1,
          {"line 3: no log line containing \"touch ended\""}},
+        // Lines after a match wait for the next expect; lines before it are of no use to any.
+        {"lines after a match count for the next expect",
+         "tap 5 5\ntap 6 6\ntap 7 7\nexpect \"touch ended 6.0\" 0\nexpect \"touch ended 7.0\" 0\n", {}, 0, {}},
+        {"lines before a match count for no later expect",
+         "tap 5 5\ntap 6 6\nexpect \"touch ended 6.0\" 0\nexpect \"touch ended 5.0\" 0.1\n", {}, 1,
+         {"line 4: no log line containing \"touch ended 5.0\""}},
         {"a run cut short by --seconds fails the waiting expect", "expect \"never\" 10\n", {"--seconds", "0.5"}, 1,
          {"line 1: no log line containing \"never\" before the run stopped after --seconds",
           "stopped after 30 frames"}},
@@ -180,4 +190,46 @@ TEST(DesktopScript, RunLengthFollowsSecondsAndTheScript) {
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(contains(r.err, c.stopped)) << r.err;
     }
+}
+
+// A script line is quoted in a message as a person can read it: cut short, control bytes and
+// bytes that are not text escaped, nothing lost after a NUL byte.
+TEST(DesktopScript, ErrorMessagesQuoteTheLineCutShortAndEscaped) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string shown;  // what stands after "line 1: ...: "
+    };
+    const std::string huge(10'000'000, 'x');
+    const Case cases[] = {
+        {"control bytes", "\x1b[2Jjump\x07 1\n", "unknown command \"\\x1b[2Jjump\\x07\": \\x1b[2Jjump\\x07 1\n"},
+        {"a NUL byte", std::string("wait 1\0 and more\n", 18), "expected: wait S: wait 1\\x00 and more\n"},
+        {"UTF-8 text is kept, broken bytes are not", "tap \"cr\xc3\xa8me\" \xff\n",
+         "\"cr\xc3\xa8me\" is not a number; expected: tap X Y: tap \"cr\xc3\xa8me\" \\xff\n"},
+        {"a huge word", huge + "\n",
+         "unknown command \"" + huge.substr(0, 200) + "... (9999800 more bytes)\": " + huge.substr(0, 200) +
+             "... (9999800 more bytes)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string script = dir.write("bad.script", c.script);
+        RunResult r = runHeadless({"--scene", "DesktopProbe", "--script", script}, dir);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, "dovrin: " + script + " line 1: " + c.shown) << r.err.substr(0, 1000);
+    }
+}
+
+// A drag's moves are worked out as it runs: an endless drag costs no more than a short one, and
+// moves on one step a frame for as long as the run lasts.
+TEST(DesktopScript, ALongDragIsSteppedAsItRuns) {
+    TempDir dir;
+    const std::string script = dir.write("d.script", "drag 0 0 100 100 1e9\n");
+    RunResult r = runHeadless({"--scene", "DesktopProbe", "--seconds", "0.5", "--script", script}, dir);
+    ASSERT_FALSE(r.timedOut);
+    ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 1000);
+    const std::vector<std::string> touches = linesStarting(r, "Probe: touch");
+    ASSERT_EQ(touches.size(), 30u) << r.out;  // the press, then a move after each frame but the last
+    EXPECT_EQ(touches.front(), "Probe: touch began 0.0 0.0 frame 1");
+    EXPECT_EQ(touches.back(), "Probe: touch moved 0.0 0.0 frame 30");
 }

@@ -23,6 +23,7 @@ struct XSession::Xlib {
     int (*sync)(Display*, Bool) = nullptr;
     KeyCode (*keysymToKeycode)(Display*, KeySym) = nullptr;
     int (*setInputFocus)(Display*, Window, int, Time) = nullptr;
+    int (*resizeWindow)(Display*, Window, unsigned int, unsigned int) = nullptr;
 
     bool load() {
         lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -35,7 +36,7 @@ struct XSession::Xlib {
                sym(defaultRootWindow, "XDefaultRootWindow") && sym(queryTree, "XQueryTree") &&
                sym(fetchName, "XFetchName") && sym(free, "XFree") && sym(sendEvent, "XSendEvent") &&
                sym(sync, "XSync") && sym(keysymToKeycode, "XKeysymToKeycode") &&
-               sym(setInputFocus, "XSetInputFocus");
+               sym(setInputFocus, "XSetInputFocus") && sym(resizeWindow, "XResizeWindow");
     }
     ~Xlib() {
         if (lib) dlclose(lib);
@@ -119,6 +120,12 @@ bool XSession::findWindow(const std::string& title, double timeoutSeconds) {
 void XSession::focus(bool onWindow) {
     Display* d = static_cast<Display*>(_display);
     _x->setInputFocus(d, onWindow ? _window : PointerRoot, RevertToParent, CurrentTime);
+    _x->sync(d, False);
+}
+
+void XSession::resize(int width, int height) {
+    Display* d = static_cast<Display*>(_display);
+    _x->resizeWindow(d, _window, static_cast<unsigned>(width), static_cast<unsigned>(height));
     _x->sync(d, False);
 }
 

@@ -26,6 +26,8 @@ public:
     bool findWindow(const std::string& title, double timeoutSeconds);
     // Gives the keyboard focus to the window, or takes it away.
     void focus(bool onWindow);
+    // Resizes the window (no window manager runs, so it takes effect at once).
+    void resize(int width, int height);
     // Window coordinates, top-left origin. The left button.
     void press(int x, int y);
     void moveTo(int x, int y);

@@ -1,6 +1,7 @@
 #include "engine/node/View.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 
@@ -22,22 +23,34 @@ bool View::init(const std::string& name) {
     return true;
 }
 
+bool View::validSize(const Size& px, const char* what) {
+    if (px.width > 0.f && px.height > 0.f) return true;
+    log("View: bad %s %g x %g ignored", what, static_cast<double>(px.width), static_cast<double>(px.height));
+    return false;
+}
+
 void View::setFrameSize(const Size& px) {
-    if (!(px.width > 0.f) || !(px.height > 0.f)) {
-        log("View: bad frame size %g x %g ignored", static_cast<double>(px.width),
-            static_cast<double>(px.height));
-        return;
-    }
+    if (!validSize(px, "frame size")) return;
     _frameSize = px;
     applyFit();
 }
 
-void View::setDesignResolutionSize(float width, float height) {
-    if (!(width > 0.f) || !(height > 0.f)) {
-        log("View: bad design resolution %g x %g ignored", static_cast<double>(width),
-            static_cast<double>(height));
+void View::resizeFrame(const Size& px) {
+    if (!validSize(px, "frame size")) return;
+    _frameSize = px;
+    if (!(_windowSize.width > 0.f) || !(_windowSize.height > 0.f)) {
+        applyFit();
         return;
     }
+    _scale = std::min(px.width / _windowSize.width, px.height / _windowSize.height);
+    const Size fitted(_windowSize.width * _scale, _windowSize.height * _scale);
+    // Whole pixels, so that the window's edges stay sharp.
+    _viewport = Rect(std::round((px.width - fitted.width) / 2.f), std::round((px.height - fitted.height) / 2.f),
+                     fitted.width, fitted.height);
+}
+
+void View::setDesignResolutionSize(float width, float height) {
+    if (!validSize(Size(width, height), "design resolution")) return;
     _designSize = Size(width, height);
     _hasDesign = true;
     applyFit();
@@ -51,6 +64,7 @@ void View::applyFit() {
     _windowSize = Size(_frameSize.width / _scale, _frameSize.height / _scale);
     _visibleOrigin = Point();
     _visibleSize = _windowSize;
+    _viewport = Rect(Point(), _frameSize);
 }
 
 }  // namespace eng

@@ -15,9 +15,18 @@ public:
 
     const std::string& getName() const { return _name; }
 
-    // The frame (drawable) size in pixels. Re-applies the design fit when one is set.
+    // The frame (drawable) size in pixels. Re-applies the design fit when one is set; the window
+    // then fills the whole frame.
     void setFrameSize(const Size& px);
     const Size& getFrameSize() const { return _frameSize; }
+
+    // The frame changed size under content already laid out (a window resized or maximised): the
+    // window keeps its size in points, so everything placed keeps its place, and is fitted whole
+    // into the new frame, centred; the rest of the frame shows nothing. Sizes <= 0 log and are
+    // ignored.
+    void resizeFrame(const Size& px);
+    // Where the window lands in the frame, in pixels (origin bottom-left).
+    const Rect& getViewport() const { return _viewport; }
 
     // Fits the design canvas: s = min(Pw / w, Ph / h), window = (Pw / s, Ph / s), visible origin (0, 0),
     // visible size = window. Before it, one point is one pixel. Sizes <= 0 log and are ignored.
@@ -39,15 +48,18 @@ public:
     void setVisibleSize(const Size& points) { _visibleSize = points; }
     void setScale(float pixelsPerPoint) { _scale = pixelsPerPoint; }
 
-    // Points to frame pixels (origin bottom-left).
-    Point pointToPixel(const Point& p) const { return p * _scale; }
-    Point pixelToPoint(const Point& px) const { return _scale > 0.f ? px / _scale : px; }
+    // Points to frame pixels (origin bottom-left), through the viewport.
+    Point pointToPixel(const Point& p) const { return p * _scale + _viewport.origin; }
+    Point pixelToPoint(const Point& px) const {
+        return _scale > 0.f ? (px - _viewport.origin) / _scale : px - _viewport.origin;
+    }
 
     bool init(const std::string& name);
 
 private:
     View() = default;
     void applyFit();
+    static bool validSize(const Size& px, const char* what);
 
     std::string _name;
     Size _frameSize{640.f, 960.f};
@@ -57,6 +69,7 @@ private:
     Size _windowSize{640.f, 960.f};
     Point _visibleOrigin;
     Size _visibleSize{640.f, 960.f};
+    Rect _viewport{0.f, 0.f, 640.f, 960.f};
 };
 
 }  // namespace eng

@@ -238,9 +238,20 @@ void Renderer::renderFrame(Node* scene, float fadeAlpha) {
         _context->updateDrawableSize();
     }
     root.fbo = _context->defaultFramebuffer();
+    root.pxX = root.pxY = 0;
     root.pxW = _context->width();
     root.pxH = _context->height();
     root.scale = view && view->getScale() > 0.f ? view->getScale() : 1.f;
+    if (view) {
+        // The window may sit inside the frame (after a resize): draw into that part alone.
+        const Rect& vp = view->getViewport();
+        if (vp.size.width > 0.f && vp.size.height > 0.f) {
+            root.pxX = static_cast<int>(std::lround(vp.origin.x));
+            root.pxY = static_cast<int>(std::lround(vp.origin.y));
+            root.pxW = static_cast<int>(std::lround(vp.size.width));
+            root.pxH = static_cast<int>(std::lround(vp.size.height));
+        }
+    }
     root.stencilDepth = 0;
     root.stencilPass = false;
     root.scissors.clear();
@@ -459,19 +470,22 @@ Size Renderer::currentTargetSize() const {
 
 std::vector<uint8_t> Renderer::readCurrentTargetRaw() const {
     const Target& t = _targets.back();
-    std::vector<uint8_t> px(static_cast<size_t>(std::max(0, t.pxW)) * std::max(0, t.pxH) * 4);
+    // The screen is read whole, the parts around a fitted window included.
+    const bool screen = _targets.size() == 1 && _context;
+    const int w = screen ? _context->width() : t.pxW, h = screen ? _context->height() : t.pxH;
+    std::vector<uint8_t> px(static_cast<size_t>(std::max(0, w)) * std::max(0, h) * 4);
     if (!_context || px.empty()) return px;
     const_cast<Renderer*>(this)->flush();
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, t.pxW, t.pxH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     return px;
 }
 
 void Renderer::applyTargetState() {
     const Target& t = _targets.back();
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glViewport(0, 0, t.pxW, t.pxH);
+    glViewport(t.pxX, t.pxY, t.pxW, t.pxH);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     applyStencilState(t);
@@ -512,7 +526,7 @@ void Renderer::applyScissor(const Target& t) {
     int y0 = static_cast<int>(std::floor(r.getMinY() + 0.5f));
     int x1 = static_cast<int>(std::floor(r.getMaxX() + 0.5f));
     int y1 = static_cast<int>(std::floor(r.getMaxY() + 0.5f));
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    glScissor(t.pxX + x0, t.pxY + y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 // ---------------------------------------------------------------- clipping

@@ -107,7 +107,8 @@ public:
         flush();
         applyTargetState();
     }
-    // Reads the current target: RGBA premultiplied as stored, bottom row first.
+    // Reads the current target: RGBA premultiplied as stored, bottom row first. The screen is read
+    // whole, beyond a window fitted inside it too.
     std::vector<uint8_t> readCurrentTargetRaw() const;
 
     // ---- clipping ----
@@ -149,6 +150,7 @@ public:
 private:
     struct Target {
         GLuint fbo = 0;
+        int pxX = 0, pxY = 0;  // where the target's pixels start in its framebuffer
         int pxW = 0, pxH = 0;
         float scale = 1.f;
         int stencilDepth = 0;

@@ -1,4 +1,6 @@
 // The developer scene list and the serve-or-eat chooser it alone opens.
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "LaunchFixture.h"
@@ -6,8 +8,8 @@
 #include "core/ESDataManager.h"
 #include "core/MainScene.h"
 #include "core/RegistHelp.h"
-#include "desktop/GameHooks.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/node/Application.h"
 #include "engine/node/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/ui/Button.h"
@@ -140,4 +142,28 @@ TEST_F(LaunchTest, ServeOrEatOffersTheRatePanelOnceAndItsButtonsSilenceAllInput)
     host.step();
     EXPECT_EQ(AudioRecording::effectPaths().size(), 1u) << AudioRecording::describeAll();
     EXPECT_EQ(host.runningScene()->getChildByTag(129), nullptr) << "no dialog from the back key";
+}
+
+// The game plugs itself in through the engine's application interface: it reaches the platform
+// only through the engine and the framework, never the program or the test host that run it.
+TEST(GameIncludes, TheGameUsesOnlyTheEngineAndTheFramework) {
+    namespace fs = std::filesystem;
+    const fs::path platform = fs::path(DOVRIN_SOURCE_DIR) / "platform";
+    const fs::path game = fs::path(DOVRIN_SOURCE_DIR) / "game";
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(game)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path());
+        int lineNo = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNo;
+            const size_t open = line.find("#include \"");
+            if (open == std::string::npos) continue;
+            const std::string name = line.substr(open + 10, line.find('"', open + 10) - open - 10);
+            const std::string top = name.substr(0, name.find('/'));
+            if (top != "engine" && top != "framework" && fs::exists(platform / top))
+                found.push_back(fs::relative(entry.path(), game).string() + ":" + std::to_string(lineNo) + " " + name);
+        }
+    }
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
