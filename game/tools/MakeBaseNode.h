@@ -39,6 +39,13 @@ public:
     std::function<void()> arrivedCall;
 
 protected:
+    // Runs a callback member through a copy (when set), so the callback may clear or replace itself.
+    static void fireCall(const std::function<void()>& call) {
+        if (!call) return;
+        std::function<void()> copy = call;
+        copy();
+    }
+
     // The common first steps of a drag to a pour point: remembers the current position as the
     // origin, attaches a started drag-to-target component for the world point with the current
     // trigger distance and answers it (null when the node refused it, with a log line). With
