@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Ref.h"
 #include "engine/events/Accelerometer.h"
+#include "engine/files/FileUtils.h"
 #include "engine/node/Director.h"
 #include "engine/node/Node.h"
 #include "engine/node/Scene.h"
@@ -30,6 +33,19 @@ protected:
         Director::getInstance()->runWithScene(scene);
         host.step();
     }
+
+    // The generated content as the resource root, with the game's search paths; false when it has
+    // not been generated.
+    static bool useContent() {
+        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
+        const std::string dir = env && *env ? env : DOVRIN_CONTENT_DIR;
+        if (!FileUtils::fileExistsOnDisk(dir + "/ui/eat1.png")) return false;
+        FileUtils::getInstance()->setResourceRoot(dir);
+        FileUtils::getInstance()->setSearchPaths({"ui", "res", "ui/res", "res/npc", "sound/sound1/popcorn"});
+        return true;
+    }
+
+    std::vector<std::string> effects() const { return AudioRecording::effectPaths(); }
 
     // A solid picture of w x h points under the temporary resource root; answers its name.
     std::string picture(const std::string& name, int w, int h, const Color4B& c = Color4B(255, 0, 0, 255)) {
