@@ -179,5 +179,26 @@ TEST_F(LiquidNodeTest, BackToOriginalTurnsUprightAndReturnsHomeInAllOfPointEight
     EXPECT_EQ(lid->getOpacity(), 0);
 }
 
+TEST_F(LiquidNodeTest, TheLiquidIsDrawnOnlyInsideTheMaskBetweenTheBodyAndTheFront) {
+    ASSERT_TRUE(HeadlessGL::ensure(640, 960)) << "no headless GL context";
+    // Body 80 x 160 (120..200, 220..380), mask 60 x 120 (130..190, 240..360), a liquid larger than
+    // both, the front 80 x 40 across the middle (280..320).
+    LiquidNode* b = LiquidNode::create(picture("body.png", 80, 160, Color4B(0, 0, 255, 255)),
+                                       picture("front.png", 80, 40, Color4B(0, 255, 0, 255)),
+                                       picture("mask.png", 60, 120, Color4B(255, 255, 255, 255)),
+                                       picture("juice.png", 200, 300, Color4B(255, 255, 0, 255)), "", "");
+    b->setPosition(kHome);
+    scene->addChild(b);
+    b->setLiquidPos(Point(0, -40));
+    host.step();
+    const Pixels frame = testing::readFrame();
+    EXPECT_TRUE(testing::near(frame.probe(Point(140, 250)), Color4B(255, 255, 0, 255))) << "inside the mask";
+    EXPECT_TRUE(testing::near(frame.probe(Point(125, 250)), Color4B(0, 0, 255, 255))) << "body beside the mask";
+    EXPECT_TRUE(testing::near(frame.probe(Point(160, 300)), Color4B(0, 255, 0, 255))) << "the front on top";
+    EXPECT_TRUE(testing::near(frame.probe(Point(160, 370)), Color4B(0, 0, 255, 255))) << "above the mask";
+    EXPECT_FALSE(testing::near(frame.probe(Point(160, 200)), Color4B(255, 255, 0, 255), 60))
+        << "the liquid reaches below the bottle but is not drawn there";
+}
+
 }  // namespace
 }  // namespace eng
