@@ -37,7 +37,7 @@ protected:
 
 TEST_F(LiquidNodeTest, TheFirstTouchLiftsTheLidOffThenTheTiltPoursAndTheLiquidSinks) {
     LiquidNode* b = bottle();
-    Sprite* lid = b->getLid();
+    RefPtr<Sprite> lid(b->getLid());  // held to see that the bottle lets go of it
     ASSERT_NE(lid, nullptr);
     ASSERT_NE(b->getLiquid(), nullptr);
     b->setLiquidPos(Point(0, -10));
