@@ -91,6 +91,13 @@ bool Image::loadFromMemory(const uint8_t* bytes, size_t size, std::string* error
     _height = static_cast<int>(img.height);
     _hasAlpha = alpha;
     _pixels = std::move(px);
+    _premultiplied = false;
+    if (_premultiplyOnLoad) {
+        if (alpha)
+            premultiplyAlpha();
+        else
+            _premultiplied = true;  // an opaque picture is its own premultiplied form
+    }
     return true;
 }
 
@@ -107,6 +114,29 @@ void Image::setPixels(int width, int height, std::vector<uint8_t> rgba, bool has
     rgba.resize(static_cast<size_t>(_width) * _height * 4);
     _pixels = std::move(rgba);
     _hasAlpha = hasAlpha;
+    _premultiplied = false;
+}
+
+void Image::premultiply(uint8_t* p, size_t count) {
+    for (uint8_t* end = p + count * 4; p != end; p += 4) {
+        const unsigned a = p[3];
+        if (a == 255) continue;
+        if (a == 0) {
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
+        // round(c * a / 255) without a division: t = c * a + 128, (t + t / 256) / 256.
+        for (int c = 0; c < 3; ++c) {
+            const unsigned t = p[c] * a + 128;
+            p[c] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+        }
+    }
+}
+
+void Image::premultiplyAlpha() {
+    if (_premultiplied) return;
+    premultiply(_pixels.data(), static_cast<size_t>(_width) * _height);
+    _premultiplied = true;
 }
 
 Color4B Image::pixelAt(int x, int y) const {
