@@ -5,6 +5,8 @@
 //   BM_PaintStroke200     the plain painting node
 //   BM_PatternStroke200   the pattern node (stamps restricted to one colour of a mask picture)
 //   BM_FrameWithoutStroke the same frame with a clear canvas and no stroke, for reference
+//   BM_CoverageCheck/0    one painted-coverage check of the cream canvas, nothing painted since the last
+//   BM_CoverageCheck/1    the same after one stamp (the canvas is read back)
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "component/makeComponent/basicComponent/ComponentScribblePercent.h"
 #include "framework/ScribbleNode.h"
 #include "testing/Pixels.h"
 
@@ -80,9 +83,47 @@ void BM_PaintStroke200(benchmark::State& state) { run(state, Kind::Plain); }
 void BM_PatternStroke200(benchmark::State& state) { run(state, Kind::Pattern); }
 void BM_FrameWithoutStroke(benchmark::State& state) { run(state, Kind::NoStroke); }
 
+// Lets the benchmark run the check itself.
+struct CoverageProbe : ComponentScribblePercent {
+    using ComponentScribblePercent::check;
+};
+
+void BM_CoverageCheck(benchmark::State& state) {
+    if (!setUpContent()) {
+        state.SkipWithError("no GL context or no generated content");
+        return;
+    }
+    const bool painted = state.range(0) != 0;
+    RefPtr<ScribbleNode> node(ScribbleNode::create(264, 321));
+    node->setPosition(Point(kW / 2.f, kH / 2.f));
+    node->useTarget(kTarget);
+    node->useBrush(kBrush, ScribbleNode::kBrushTarget, 1.f);
+    RefPtr<CoverageProbe> probe(new CoverageProbe());
+    probe->autorelease();
+    probe->init();
+    node->addComponent(probe.get());
+    probe->setScribbleTargetPath(kTarget);
+    probe->setIsScribbleBrushTypeEraser(false);
+    probe->start();
+    HeadlessGL::context()->makeCurrent();
+    const Point centre(kW / 2.f, kH / 2.f);
+    for (auto _ : state) {
+        if (painted) {
+            state.PauseTiming();
+            node->paint(centre);
+            glFinish();
+            state.ResumeTiming();
+        }
+        probe->check(0.2f);
+    }
+    state.counters["share"] = probe->getPercentComplete();
+    probe->stop();
+}
+
 }  // namespace
 
 BENCHMARK(BM_PaintStroke200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatternStroke200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWithoutStroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoverageCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
