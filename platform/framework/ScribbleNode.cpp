@@ -275,7 +275,9 @@ bool drawCoverageMask(eng::RenderTexture* mask, const std::vector<StampVertex>& 
     bindStampVertices(stamps);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);  // the composite reads alpha only
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(stamps.size()));
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     restoreRendererState();
     mask->end();
     return true;
