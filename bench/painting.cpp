@@ -1,7 +1,8 @@
 // Painting on the cream canvas (264 x 321, the cream picture as the target, the 64 x 64 opaque
 // round brush of the game's content): one 200-point stroke, as one touch move can bring, drawn in
 // one frame. Each iteration starts from a clear canvas, paints the stroke, draws the frame and
-// reads one pixel back, so the rasteriser's work is inside the timing.
+// reads one pixel back, so the rasteriser's work is inside the timing. The rasteriser works on
+// threads of its own, so the stroke benchmarks count wall time.
 //   BM_PaintStroke200     the plain painting node
 //   BM_PatternStroke200   the pattern node (stamps restricted to one colour of a mask picture)
 //   BM_FrameWithoutStroke the same frame with a clear canvas and no stroke, for reference
@@ -122,8 +123,8 @@ void BM_CoverageCheck(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PaintStroke200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PatternStroke200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameWithoutStroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintStroke200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PatternStroke200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameWithoutStroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoverageCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -105,6 +105,6 @@ void BM_LoadTextures100(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BuildScreen100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildScreen100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadTextures100)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
