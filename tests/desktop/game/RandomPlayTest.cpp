@@ -5,7 +5,7 @@
 // sanitizer report; the failing run's script and log are kept under build/random-play/.
 //
 // The size of the run comes from the environment (scripts/random-play sets it for a long run):
-//   DOVRIN_RANDOM_EVENTS      input events per screen (default 400)
+//   DOVRIN_RANDOM_EVENTS      input events per screen (default 400, 200 in the sanitizer build)
 //   DOVRIN_RANDOM_RUN_EVENTS  input events per program run (default 1000): a screen gets as many
 //                             fresh runs as it takes, each with the next seed
 //   DOVRIN_RANDOM_SEED        the seed of a screen's first run (default 1)
@@ -14,12 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/DesktopRun.h"
@@ -34,10 +36,13 @@ constexpr double kDesignWidth = 640, kDesignHeight = 960;
 // How far outside the screen a stray touch may land, in design points.
 constexpr double kOutside = 40;
 
+// The sanitizer build runs several times slower: ctest gives it fewer events and the program more time.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kSlowdown = 4;
+constexpr double kSlowdown = 2;
+constexpr long long kDefaultEvents = 200;
 #else
 constexpr double kSlowdown = 1;
+constexpr long long kDefaultEvents = 400;
 #endif
 
 // splitmix64: the same numbers from a seed on every machine and standard library.
@@ -227,7 +232,7 @@ private:
 };
 
 struct Settings {
-    long long events = 400;
+    long long events = kDefaultEvents;
     long long runEvents = 1000;
     uint64_t seed = 1;
 };
@@ -280,6 +285,39 @@ std::string lastLines(const std::string& text, size_t count) {
 
 std::string sizeText(const Screen& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
+// The program runs headless; it is taken to hang when its log stands still this long (the script
+// saves a picture, which logs a line, every kMarkFrames frames).
+constexpr long long kMarkFrames = 240;
+constexpr double kStallSeconds = 60 * kSlowdown;
+
+RunResult runWatched(const std::vector<std::string>& args, const TempDir& dir) {
+    std::vector<std::string> argv = {dovrinPath(), "--headless", "--data", dir.file("data")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    RunResult r;
+    const std::string outPath = dir.file(".stdout"), errPath = dir.file(".stderr");
+    Child child;
+    if (!child.start(argv, outPath, errPath)) return r;
+    std::error_code ec;
+    uintmax_t size = 0;
+    auto still = std::chrono::steady_clock::now();
+    while (!child.ended(r.exitCode)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const uintmax_t now = std::filesystem::file_size(outPath, ec);
+        if (!ec && now != size) {
+            size = now;
+            still = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - still > std::chrono::duration<double>(kStallSeconds)) {
+            child.kill();
+            r.exitCode = -1;
+            r.timedOut = true;
+            break;
+        }
+    }
+    r.out = readFile(outPath);
+    r.err = readFile(errPath);
+    return r;
+}
+
 struct Tally {
     long long events = 0, frames = 0;
     int runs = 0, quits = 0;
@@ -292,12 +330,13 @@ protected:
     bool runPart(const std::vector<Gesture>& gestures, size_t& from, uint64_t seed, const Screen& screen,
                  Tally& tally) {
         const std::string& name = GetParam();
+        TempDir dir;
         std::string script;
         // The script starts after the program's first frame.
-        long long frame = 1;
+        long long frame = 1, nextMark = kMarkFrames;
         std::vector<long long> starts;  // the frame of each event
         std::vector<size_t> gestureOf;
-        for (size_t g = from; g < gestures.size(); ++g)
+        for (size_t g = from; g < gestures.size(); ++g) {
             for (const Step& s : gestures[g]) {
                 script += s.line + "\n";
                 if (s.event) {
@@ -306,18 +345,21 @@ protected:
                 }
                 frame += s.frames;
             }
-        TempDir dir;
+            if (frame >= nextMark) {
+                script += "screenshot " + dir.file("mark.png") + "\n";
+                nextMark += kMarkFrames;
+            }
+        }
         const std::string scriptPath = dir.write("play.script", script);
         const std::vector<std::string> args = {"--scene", name, "--size", sizeText(screen), "--seed",
                                                std::to_string(seed), "--script", scriptPath};
-        const double timeout = kSlowdown * (30 + 2.0 * static_cast<double>(frame) / kFps);
-        const RunResult r = runHeadless(args, dir, timeout);
+        const RunResult r = runWatched(args, dir);
         ++tally.runs;
 
         std::string fault;
         const std::vector<std::string> errors = errorLines(r.outLines());
         if (r.timedOut)
-            fault = "hang: still running after " + std::to_string(static_cast<int>(timeout)) + " s";
+            fault = "hang: no log line for " + std::to_string(static_cast<int>(kStallSeconds)) + " s";
         else if (sanitizerReport(r.err))
             fault = "sanitizer report";
         else if (r.exitCode != 0)
