@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MainScene.h"
 #include "desktop/DesktopRun.h"
+#include "desktop/game/GameLog.h"
 
 using namespace desktop_test;
 
@@ -28,27 +28,6 @@ int lineIndex(const std::vector<std::string>& lines, const std::string& text, in
     for (int i = std::max(0, from); i < static_cast<int>(lines.size()); ++i)
         if (lines[i].find(text) != std::string::npos) return i;
     return -1;
-}
-
-// Lines that report a fault: failed checks, missing or undecodable resources, refused input.
-std::vector<std::string> errorLines(const std::vector<std::string>& lines) {
-    static const char* const kMarks[] = {"Assert failed", "missing ", "cannot ", "failed",     "not found",
-                                         "unknown",       "refused",  "bad ",    "unreadable", "no movement",
-                                         "no animation",  "names no", "no content folder"};
-    std::vector<std::string> out;
-    for (const std::string& l : lines)
-        for (const char* mark : kMarks)
-            if (l.find(mark) != std::string::npos) {
-                out.push_back(l);
-                break;
-            }
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += "  " + l + "\n";
-    return s;
 }
 
 // Mean brightness (0..255) of the square of side 2r + 1 around (x, y), top-left origin.
@@ -213,13 +192,6 @@ TEST_P(DeveloperScene, OpensAndRunsTenSecondsCleanly) {
     EXPECT_NE(r.err.find("stopped after 600 frames"), std::string::npos) << r.err;
     const std::vector<std::string> errors = errorLines(r.outLines());
     EXPECT_TRUE(errors.empty()) << GetParam() << ":\n" << joined(errors);
-}
-
-std::vector<std::string> registeredNames() {
-    std::vector<std::string> names;
-    if (MainScene::sceneCreates)
-        for (const auto& entry : *MainScene::sceneCreates) names.push_back(entry.first);
-    return names;
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, DeveloperScene, ::testing::ValuesIn(registeredNames()),

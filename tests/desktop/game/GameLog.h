@@ -1,0 +1,40 @@
+// What the tests that run the real game read in its log, and which screens they run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/MainScene.h"
+
+namespace desktop_test {
+
+// Lines that report a fault: failed checks, missing or undecodable resources, refused input.
+inline std::vector<std::string> errorLines(const std::vector<std::string>& lines) {
+    static const char* const kMarks[] = {"Assert failed", "missing ", "cannot ", "failed",     "not found",
+                                         "unknown",       "refused",  "bad ",    "unreadable", "no movement",
+                                         "no animation",  "names no", "no content folder"};
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        for (const char* mark : kMarks)
+            if (l.find(mark) != std::string::npos) {
+                out.push_back(l);
+                break;
+            }
+    return out;
+}
+
+inline std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += "  " + l + "\n";
+    return s;
+}
+
+// The screens of the developer scene list, by name.
+inline std::vector<std::string> registeredNames() {
+    std::vector<std::string> names;
+    if (MainScene::sceneCreates)
+        for (const auto& entry : *MainScene::sceneCreates) names.push_back(entry.first);
+    return names;
+}
+
+}  // namespace desktop_test
