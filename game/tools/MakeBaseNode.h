@@ -36,12 +36,20 @@ public:
     std::function<void()> arrivedCall;
 
 protected:
+    // Runs a callback member through a copy (when set), so the callback may clear or replace itself.
+    static void fireCall(const std::function<void()>& call) {
+        if (!call) return;
+        std::function<void()> copy = call;
+        copy();
+    }
+
     // The common first steps of a drag to a pour point: remembers the current position as the
     // origin, attaches a started drag-to-target component for the world point with the current
     // trigger distance and answers it (null when the node refused it, with a log line). With
     // scaleOnTouch the tool grows to 1.2 while touched and shrinks back to 1.0 on release (0.3 s
     // each); a tool that reacts otherwise sets the touch callbacks itself.
-    ComponentTouchMoveToTarget* setupDragToTarget(const eng::Point& worldPoint, bool scaleOnTouch);
+    ComponentTouchMoveToTarget* setupDragToTarget(const eng::Point& worldPoint, bool scaleOnTouch,
+                                                  const char* componentName = nullptr);  // else its own name
     // The grow and shrink of a touched tool, for tools that add steps of their own around them.
     void scaleForTouchBegan();
     void scaleForTouchEnded();
