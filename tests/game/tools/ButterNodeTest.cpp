@@ -99,6 +99,24 @@ TEST_F(ButterNodeTest, UsedUpTapByTapThenHiddenAndDeaf) {
     }
 }
 
+// The batter scene takes the butter off its plate inside the fifth tap's callback.
+TEST_F(ButterNodeTest, RemovedByTheScreenInsideTheLastTap) {
+    ButterNode* node = addSeries("butter", Vec2(0, 4));
+    int taps = 0;
+    node->setClickCall([&] {
+        if (++taps == 5) node->removeFromParent();
+    });
+    for (int k = 0; k < 5; ++k) {
+        host.tap(kHome);
+        host.advance(0.35);
+    }
+    EXPECT_EQ(taps, 5);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    host.tap(kHome);
+    host.advance(0.1);
+    EXPECT_EQ(taps, 5);
+}
+
 TEST_F(ButterNodeTest, ADragOnThePictureIsNoTap) {
     ButterNode* node = addSeries("butter", Vec2(0, 4));
     node->setClickCall(mark("tap"));
@@ -124,6 +142,68 @@ TEST_F(ButterNodeTest, ASinglePictureShrinksPerTapPastZero) {
     EXPECT_EQ(count("tap"), 7);
     EXPECT_TRUE(node->getPicture()->isVisible());
     EXPECT_EQ(node->getPictureRange(), Vec2());
+}
+
+// The game's own pictures: the batter scene's butter on its plate, dragged above the bowl, and the
+// dipping scene's chocolate bar tapped in place. Every tap changes what is drawn where the picture
+// is, and after the last one nothing of it is left.
+TEST_F(ButterNodeTest, TheGamesPicturesChangeTapByTapUntilNothingIsLeft) {
+    ASSERT_TRUE(useContent()) << "generated content missing";
+    struct Case {
+        const char* what;
+        const char* pattern;
+        Vec2 range;
+        bool onPlate;
+        int taps;
+    };
+    const Case cases[] = {
+        {"butter", "res/cake_pop/step1_make/butter%d.png", Vec2(0, 4), true, 5},
+        {"chocolate 3", "res/cake_pop/step7_chocolate/chunk/chocolate3_chunk%d.png", Vec2(1, 4), false, 4},
+    };
+    const Point bowlPoint(320, 560);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        events.clear();
+        host.clearLog();
+        ButterNode* node = ButterNode::createPicChange(c.pattern, c.range);
+        Point at(320, 794);
+        if (c.onPlate) {
+            Sprite* plate = Sprite::create("res/cake_pop/step1_make/butter_plate.png");
+            plate->setPosition(Point(537, 711));
+            scene->addChild(plate, 11);
+            node->setPosition(Point(plate->getContentSize().width * 0.5f, plate->getContentSize().height * 0.5f));
+            plate->addChild(node);
+            node->setPourWorldPoint(bowlPoint, mark("tap"));
+            dragTool(node, bowlPoint + Point(40, 60));
+            host.advance(0.4);
+            ASSERT_NEAR(distance(node, bowlPoint), 0.f, 1e-3);
+            at = bowlPoint;
+        } else {
+            node->setPosition(at);
+            scene->addChild(node, 10);
+            node->setClickCall(mark("tap"));
+        }
+        const Size size = node->getContentSize();
+        ASSERT_GT(size.width, 0.f);
+        const Rect area(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height);
+        const auto drawn = [](const Color4B& p) { return p.a > 0 && (p.r > 8 || p.g > 8 || p.b > 8); };
+        host.step();
+        Pixels before = testing::readFrame();
+        EXPECT_GT(before.countUp(area, drawn), size.width * size.height / 4);
+        for (int k = 1; k <= c.taps; ++k) {
+            SCOPED_TRACE(k);
+            host.tap(at);
+            host.advance(0.35);
+            Pixels after = testing::readFrame();
+            EXPECT_GT(after.mismatchesUp(before, area, 8), 50u) << "the tap changed the picture";
+            before = after;
+        }
+        EXPECT_EQ(before.countUp(area, drawn), 0u) << "used up";
+        EXPECT_EQ(count("tap"), c.taps);
+        EXPECT_EQ(host.countLog("ButterNode"), 0);
+        EXPECT_FALSE(host.logContains("picture:")) << "every picture of the series loads";
+    }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 // distance from its target.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/files/FileUtils.h"
 #include "game/component/ComponentFixture.h"
 
 namespace eng {
@@ -23,6 +25,17 @@ protected:
     // A solid picture of w x h points under the temporary resource root; answers its name.
     std::string picture(const std::string& name, int w, int h, const Color4B& c = Color4B(255, 0, 0, 255)) {
         return testing::writeSolidPicture(host, name, w, h, c);
+    }
+
+    // The generated content as the resource root, with the game's search paths; false when it has
+    // not been generated.
+    static bool useContent() {
+        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
+        const std::string dir = env && *env ? env : DOVRIN_CONTENT_DIR;
+        if (!FileUtils::fileExistsOnDisk(dir + "/res/cake_pop/step1_make/butter0.png")) return false;
+        FileUtils::getInstance()->setResourceRoot(dir);
+        FileUtils::getInstance()->setSearchPaths({"ui", "res", "ui/res", "res/npc", "sound/sound1/popcorn"});
+        return true;
     }
 
     // A callback that appends the mark to the event list.

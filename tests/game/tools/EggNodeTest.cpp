@@ -116,5 +116,25 @@ TEST_F(EggNodeTest, CracksOnceWithTheCallbackBetweenItsTwoLogLines) {
     EXPECT_NEAR(distance(egg, kTarget), 0.f, 1e-3);
 }
 
+TEST_F(EggNodeTest, RemovedByTheScreenInsideItsCallback) {
+    EggNode* egg = EggNode::create(picture("egg.png", 70, 90));
+    egg->setPosition(kHome);
+    scene->addChild(egg);
+    int cracks = 0;
+    egg->setPourWorldPoint(kTarget, [&] {
+        ++cracks;
+        egg->removeFromParent();
+    });
+    dragTool(egg, kTarget - Point(0, 120));
+    host.advance(0.4);
+    host.tap(kTarget);
+    EXPECT_EQ(cracks, 1);
+    EXPECT_EQ(host.countLog("====2"), 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    host.tap(kTarget);
+    host.advance(0.2);
+    EXPECT_EQ(cracks, 1);
+}
+
 }  // namespace
 }  // namespace eng
