@@ -139,6 +139,39 @@ TEST_F(ScoopSpoonTest, ThreeCyclesInARowEachStartingEmptyAndEndingWithTheSpoonfu
         << "the carry's drag stays until the next cycle removes it";
 }
 
+// On real pixels: the spoonful covers the spoon picture from its lower-left corner once scooped,
+// and the empty spoon shows again after the pour.
+TEST_F(ScoopSpoonTest, TheSpoonfulCoversTheSpoonOnceScooped) {
+    ASSERT_TRUE(HeadlessGL::ensure(640, 960)) << "no headless GL context";
+    const Point pour(400, 640);  // the whole picture inside the frame
+    const Color4B spoonColour(200, 40, 40, 255), fullColour(40, 200, 60, 255);
+    spoon = ScoopSpoon::create(picture("red_spoon.png", 200, 80, spoonColour));
+    spoon->setPosition(kHome);
+    scene->addChild(spoon);
+    spoon->setContent(picture("green_fill.png", 200, 80, fullColour), Point(0, 0));
+    spoon->scoopedCall = [this, pour] { spoon->setBackPosition(pour); };
+    spoon->contentPouredCall = mark("poured");
+    spoon->spoonBackCall = mark("back");
+    const Rect inner(-95, -35, 190, 70);  // the picture less a 5-point margin, around its centre
+    auto count = [&](const Point& at, const Color4B& c) {
+        host.step();
+        return testing::readFrame().countUp(Rect(inner.origin + at, inner.size),
+                                            [&](const Color4B& p) { return testing::near(p, c, 3); });
+    };
+    const size_t all = 190 * 70;
+    EXPECT_EQ(count(kHome, spoonColour), all) << "empty: the spoonful is transparent";
+
+    spoon->startDragToWorldPositon(kScoop);
+    dragTool(spoon, kScoop);
+    ASSERT_TRUE(host.runUntil([&] { return drag()->getTargetPointWorld() == pour; }, 2.5));
+    host.advance(0.1);
+    EXPECT_EQ(count(kScoop, fullColour), all);
+
+    dragTool(spoon, pour);
+    ASSERT_TRUE(host.runUntil([&] { return DragToolTest::count("back") == 1; }, 4.0));
+    EXPECT_EQ(count(pour, spoonColour), all);
+}
+
 TEST_F(ScoopSpoonTest, AnimationSwitches) {
     struct Case {
         const char* what;
