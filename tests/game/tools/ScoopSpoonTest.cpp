@@ -25,6 +25,7 @@ protected:
         double scooped = -1, poured = -1, back = -1;  // after the scoop release, the pour release
         float dip = 0.f;                               // furthest from the scoop point while scooping
         float scoopTurn = 0.f, pourTurn = 0.f;         // most counterclockwise rotation
+        float maxScale = 0.f;                          // from the glide on
         uint8_t opacityAtPourStart = 0;
         Point contentAtPoured;
         uint8_t opacityAtPoured = 255;
@@ -85,12 +86,16 @@ protected:
         last.scooped = stepUntil("scooped", n, released, [&] {
             last.dip = std::max(last.dip, distance(spoon, kScoop));
             last.scoopTurn = std::min(last.scoopTurn, spoon->getRotation());
+            last.maxScale = std::max(last.maxScale, spoon->getScale());
         });
         EXPECT_TRUE(host.runUntil([&] { return drag() && drag()->getTargetPointWorld() == pourPoint; }, 2.0))
             << "the carry is set up";
         dragTool(spoon, pourPoint);
         released = host.now();
-        auto sample = [&] { last.pourTurn = std::min(last.pourTurn, spoon->getRotation()); };
+        auto sample = [&] {
+            last.pourTurn = std::min(last.pourTurn, spoon->getRotation());
+            last.maxScale = std::max(last.maxScale, spoon->getScale());
+        };
         last.poured = stepUntil("poured", n, released, sample);
         last.back = stepUntil("back", n, released, sample);
         return last;
@@ -124,6 +129,7 @@ TEST_F(ScoopSpoonTest, ThreeCyclesInARowEachStartingEmptyAndEndingWithTheSpoonfu
         EXPECT_NEAR(c.poured, 1.3, 0.07);
         EXPECT_NEAR(c.back, 2.8, 0.07);
         EXPECT_NEAR(c.pourTurn, -30.f, 0.1f);
+        EXPECT_EQ(c.maxScale, 1.f) << "the spoon does not grow when touched";
         EXPECT_NEAR(c.contentAtPoured.distance(kSlide), 0.f, 1e-3);
         EXPECT_EQ(c.opacityAtPoured, 0);
         EXPECT_NEAR(c.spoonAtBack.distance(kPour), 0.f, 1e-3);
