@@ -54,7 +54,7 @@ void ButterNode::setPourWorldPoint(const Point& worldPoint, std::function<void()
 void ButterNode::setClickCall(std::function<void()> callback) {
     RefPtr<ComponentTouchMove> tap = ComponentTouchMove::create();
     tap->setIsCanMove(false);
-    // The taps belong to the picture: once it is hidden nothing reaches them.
+    // The taps sit on the picture, not on the node; the tap that hides it switches them off.
     if (!_picture->addComponent(tap.get())) {
         log("ButterNode: the picture already takes taps; a second tap call is not set");
         return;
