@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -50,6 +51,11 @@ protected:
         return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
     }
     static Point world(const Node* n) { return TestHost::worldAnchor(n); }
+    // Within a hundredth of a point on both axes.
+    static bool at(const Node* n, const Point& p) {
+        const Point q = n->getPosition();
+        return std::fabs(q.x - p.x) < 0.01f && std::fabs(q.y - p.y) < 0.01f;
+    }
     static int countEffect(const std::string& path) {
         int n = 0;
         for (const std::string& p : AudioRecording::effectPaths()) n += p == path;
