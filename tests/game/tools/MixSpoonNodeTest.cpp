@@ -10,6 +10,7 @@
 #include "core/SoundConfig.h"
 #include "engine/base/Ref.h"
 #include "game/tools/MixBakeFixture.h"
+#include "testing/Pixels.h"
 #include "tools/MixSpoonNode.h"
 
 namespace eng {
@@ -303,6 +304,40 @@ TEST_F(MixSpoonTest, LeavingTheScreenWhileStirringStopsTheSoundAndTheWobble) {
     EXPECT_FALSE(AudioRecording::isLooping(kStirSound));
     host.touchEnd(0, c);
     host.advance(1.0);
+}
+
+// On screen: the incoming picture shows at full strength over the fading batter (the batter's fade
+// does not pass to it), and the batter then shows the new picture itself.
+TEST_F(MixSpoonTest, OnScreenTheIncomingPictureCoversTheFadingBatterAndTakesItsPlace) {
+    ASSERT_TRUE(HeadlessGL::ensure(640, 960)) << "no headless GL context";
+    host.useTempResourceRoot();
+    testing::writeSolidPicture(host, "mix/b0.png", 200, 120, Color4B(230, 30, 30, 255));
+    testing::writeSolidPicture(host, "mix/b1.png", 200, 120, Color4B(30, 230, 30, 255));
+    testing::writeSolidPicture(host, "mix/b2.png", 200, 120, Color4B(30, 30, 230, 255));
+    batter->setPicture("mix/b0.png");
+    batter->setCascadeOpacityEnabled(true);  // the stirrer switches it off at the first change
+    const Rect box = batter->getBoundingBox();
+    area = Rect(bowl->convertToWorldSpace(box.origin), box.size);
+    MixSpoonNode* whisk = addStirrer();
+    whisk->setPosition(Point(320, 700));  // beside the bowl, so the batter is in sight
+    whisk->startMix(area, batter, "mix/b%d.png", 1, 2, false);
+
+    auto colourAtBowl = [&] {
+        host.step();
+        return testing::readFrame().probe(Point(320, 400));
+    };
+    EXPECT_TRUE(testing::near(colourAtBowl(), Color4B(230, 30, 30, 255), 3));
+    whisk->getMixer()->mixPercentCall(10.f);
+    host.advance(0.4);
+    EXPECT_LT(batter->getOpacity(), 80);
+    EXPECT_TRUE(testing::near(colourAtBowl(), Color4B(30, 230, 30, 255), 3)) << "the new picture at full strength";
+    host.advance(0.3);
+    EXPECT_EQ(batter->getChildrenCount(), 0u);
+    EXPECT_TRUE(testing::near(colourAtBowl(), Color4B(30, 230, 30, 255), 3));
+
+    whisk->getMixer()->mixPercentCall(60.f);
+    host.advance(0.7);
+    EXPECT_TRUE(testing::near(colourAtBowl(), Color4B(30, 30, 230, 255), 3));
 }
 
 }  // namespace
