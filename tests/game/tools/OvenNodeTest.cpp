@@ -21,8 +21,8 @@ float wrapped(float degrees) { return std::fmod(std::fmod(degrees, 360.f) + 360.
 
 class OvenTest : public MixBakeTest {
 protected:
-    // An oven at the screens' place with its banner up and grown.
-    OvenNode* ovenWithBanner() {
+    // An oven at the screens' place with its banner up, grown for the seconds given.
+    OvenNode* ovenWithBanner(double growSeconds = 0.6) {
         OvenNode* oven = OvenNode::create();
         oven->setPosition(Point(320, 540));
         scene->addChild(oven);
@@ -31,7 +31,7 @@ protected:
             Sprite* banner = oven->getBanner();
             bannerAtDone = banner && banner->getParent() == scene ? banner->getScale() : -1.f;
         });
-        host.advance(0.6);
+        host.advance(growSeconds);
         return oven;
     }
     // The banner's dials, left then right.
@@ -149,14 +149,7 @@ TEST_F(OvenTest, AStepOfMoreThanTwentyDegreesAndATouchBegunOffTheDialTurnNothing
 TEST_F(OvenTest, SettingBothDialsShrinksTheBannerAndCallsBackThenTheKnobTimesTheBake) {
     RefPtr<Node> hint = TipsUIController::getInstance()->showClickTip(scene, Point(100, 100));
     ASSERT_TRUE(hint);
-    OvenNode* oven = OvenNode::create();
-    oven->setPosition(Point(320, 540));
-    scene->addChild(oven);
-    oven->showButtonTurnNode([this, oven] {
-        ++doneCalls;
-        Sprite* banner = oven->getBanner();
-        bannerAtDone = banner && banner->getParent() == scene ? banner->getScale() : -1.f;
-    });
+    OvenNode* oven = ovenWithBanner(0);
     RefPtr<Sprite> banner = oven->getBanner();
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->getParent(), scene);
