@@ -222,6 +222,18 @@ TEST_F(MixSpoonTest, TouchesReportTagAndReleaseAndWobbleTheBatterOnlyWhileHeld) 
         host.tap(c);
         EXPECT_EQ(releases, 2) << "every release, also before the stir is complete";
         EXPECT_EQ(tags.size(), 2u);
+
+        // A cancelled touch reports no end to the drag: the next touch wobbles on without a fault.
+        host.clearLog();
+        host.touchBegin(0, c);
+        host.step();
+        host.touchCancel(0, c);
+        EXPECT_EQ(releases, 3) << "the stirring component counts a cancel as a release";
+        host.touchBegin(0, c);
+        host.step();
+        host.touchEnd(0, c);
+        EXPECT_FALSE(host.logContains("Assert failed"));
+        EXPECT_EQ(batter->getNumberOfRunningActions(), 0u);
         whisk->removeFromParent();
     }
 }
