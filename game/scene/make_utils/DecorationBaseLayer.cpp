@@ -189,6 +189,9 @@ void DecorationBaseLayer::removeTypeButton() {
     for (Sprite* bg : _typeButtonBgs) bg->removeFromParent();
     _typeButtons.clear();
     _typeButtonBgs.clear();
+    // Forgotten rather than left pointing at removed buttons.
+    _selectedTypeButton = nullptr;
+    _selectedTypeBg = nullptr;
 }
 
 void DecorationBaseLayer::setTypeEnable(bool enable) {

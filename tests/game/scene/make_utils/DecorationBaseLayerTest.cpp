@@ -43,7 +43,8 @@ TEST_F(BaseTest, CategoryButtonsStandInARowAboveTheBottomEdgeWithTheFirstSelecte
 
 TEST_F(BaseTest, TappingAnotherCategorySelectsItAndCallsTheScreenOnceButTheSelectedOneDoesNothing) {
     TestDecScene* layer = open();
-    ui::Button* fruit = layer->_typeButtons[2];
+    RefPtr<ui::Button> keepFruit(layer->_typeButtons[2]);
+    ui::Button* fruit = keepFruit.get();
     host.tap(centre(fruit));
     EXPECT_EQ(layer->typeCalls, std::vector<int>{2});
     EXPECT_EQ(layer->_selectedTypeTag, 2);
@@ -92,7 +93,7 @@ TEST_F(BaseTest, EachBarPlaysItsScrollHintAndOpeningACategoryReplacesTheBarAtOnc
         SCOPED_TRACE(c.name);
         _DecorationDecConfig config = layer->_decConfigs[0];
         config.name = c.name;
-        Sprite* oldBar = layer->_decorationBar;
+        RefPtr<Sprite> oldBar(layer->_decorationBar);
         layer->setupDecorationWithConfig(config, nullptr);
         EXPECT_EQ(oldBar->getParent(), nullptr) << "the old bar goes at once";
         EXPECT_EQ(bars(layer), 1);

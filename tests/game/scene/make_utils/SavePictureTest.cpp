@@ -1,6 +1,6 @@
 // The decorated picture: rendered from the decoration layer, written into the writable folder and
 // read back on real pixels; the scene switch that waits both for its delay and for the file.
-#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -113,6 +113,36 @@ TEST_F(SavePictureTest, TheSceneChangesOnlyOnceTheDelayIsOverAndThePictureIsWrit
                   static_cast<Node*>(layer));
         host.clearLog();
     }
+}
+
+// The way a decorating screen leaves: its next callback strips every listener inside the touch
+// handler, saves the picture and switches once both the delay and the write are done.
+TEST_F(SavePictureTest, NextStripsTheListenersSavesThePictureAndLeavesAfterTheWrite) {
+    TestDecScene* layer = open();
+    host.advance(0.6);
+    int built = 0;
+    layer->nextCall = [&, layer] {
+        layer->nextCall = nullptr;
+        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+        auto saved = layer->replaceSceneWhenSaved(1.1f, [&] {
+            ++built;
+            return Scene::create();
+        });
+        layer->saveEatSprite("deco_next.png", [saved](RenderTexture*, const std::string&) { saved(); });
+    };
+    host.tap(centre(layer->getNextButton()));
+    host.tap(centre(layer->getNextButton()));
+    host.pressBack();
+    host.tap(centre(layer->_typeButtons[2]));
+    EXPECT_EQ(dialog(), nullptr) << "no key taken after next";
+    EXPECT_TRUE(layer->typeCalls.empty()) << "no touch taken after next";
+    host.advance(1.0);
+    EXPECT_EQ(built, 0);
+    EXPECT_TRUE(FileUtils::fileExistsOnDisk(host.writablePath() + "deco_next.png"));
+    host.advance(0.2);
+    EXPECT_EQ(built, 1);
+    host.advance(1.2);
+    EXPECT_TRUE(host.runningScene()->getChildren().empty()) << "the next scene runs";
 }
 
 }  // namespace
