@@ -17,6 +17,7 @@
 #include "engine/node/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/render/GL.h"
+#include "engine/render/Renderer.h"
 #include "screens/HomeScene.h"
 #include "testing/AudioRecording.h"
 #include "testing/Pixels.h"
@@ -59,6 +60,7 @@ void BM_TitleScreenFrame(benchmark::State& state) {
         host.step();
         finishFrame();
     }
+    state.counters["draw_calls"] = HeadlessGL::renderer()->lastFrameDrawCalls();
 }
 BENCHMARK(BM_TitleScreenFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
@@ -101,6 +103,7 @@ void BM_DecoratingWithSprinklesAndScrollingFrame(benchmark::State& state) {
         finishFrame();
         ++frame;
     }
+    state.counters["draw_calls"] = HeadlessGL::renderer()->lastFrameDrawCalls();
     state.counters["sprinkles"] = static_cast<double>(layer->dropper ? layer->dropper->getChildrenCount() : 0);
 }
 BENCHMARK(BM_DecoratingWithSprinklesAndScrollingFrame)->Unit(benchmark::kMillisecond)->Iterations(600);

@@ -144,6 +144,7 @@ void AddSprinkle::drop(const Point& tap) {
     struct Landing {
         RefPtr<Sprite> sprite;
         float x;
+        int picture;
     };
     std::map<float, Landing> landings;
     const long pathCount = static_cast<long>(_sprinklePaths.size());
@@ -152,7 +153,8 @@ void AddSprinkle::drop(const Point& tap) {
         const long r2 = nextDraw();
         const long r3 = nextDraw();
         const long r4 = nextDraw();
-        Sprite* sprite = makeSprinkle(_sprinklePaths[static_cast<size_t>(r1 % pathCount)]);
+        const int picture = static_cast<int>(r1 % pathCount);
+        Sprite* sprite = makeSprinkle(_sprinklePaths[static_cast<size_t>(picture)]);
         if (!sprite) continue;
         sprite->setRotation(static_cast<float>(r2 % 360));
         const int x = left + static_cast<int>(r3 % span);
@@ -168,14 +170,15 @@ void AddSprinkle::drop(const Point& tap) {
             y = bottom + static_cast<int>(r4 % (cap - bottom));
         else
             y = cap - static_cast<int>(r4 % kFallDepth);
-        landings.emplace(static_cast<float>(y), Landing{RefPtr<Sprite>(sprite), static_cast<float>(x)});
+        landings.emplace(static_cast<float>(y), Landing{RefPtr<Sprite>(sprite), static_cast<float>(x), picture});
     }
 
     int k = 0;
     for (auto& [y, landing] : landings) {
         Sprite* sprite = landing.sprite.get();
         if (sprite->getPositionY() >= y) {
-            addChild(sprite);
+            // Grouped by picture (z = picture index), so hundreds of sprinkles draw in a few batches.
+            addChild(sprite, landing.picture);
             sprite->runAction(Sequence::create(Delay::create(static_cast<float>(k / 4) * kWaveSeconds), Show::create(),
                                                EaseIn::create(MoveTo::create(kFallSeconds, Point(landing.x, y)), 1.2f)));
         }

@@ -179,7 +179,7 @@ TEST_F(AddSprinkleTest, TheLowestLandFirstInWavesOfFourAndEqualHeightsLandOnce) 
     AddSprinkle* dropper = slope();
     // Column 40 for all (top 110, lower edge 22, so each lands 22 + r4 mod 88); r4 = 14 .. 0.
     std::vector<double> draws;
-    for (int i = 0; i < 15; ++i) draws.insert(draws.end(), {static_cast<double>(i % 2), 45, 0, 14.0 - i});
+    for (int i = 0; i < 15; ++i) draws.insert(draws.end(), {0, 45, 0, 14.0 - i});
     Random::script(Random::Stream::LRand48, draws);
     tapAt(Point(100, 190));
     ASSERT_EQ(dropper->getChildrenCount(), 15u);
@@ -201,16 +201,18 @@ TEST_F(AddSprinkleTest, TheLowestLandFirstInWavesOfFourAndEqualHeightsLandOnce) 
         Node* s = dropper->getChildren()[i];
         EXPECT_EQ(s->getPosition(), Point(40, 22 + static_cast<float>(i)));
         EXPECT_FLOAT_EQ(s->getRotation(), 45.f);
-        EXPECT_EQ(static_cast<Sprite*>(s)->getStoredContentSize(), i % 2 == 0 ? Size(6, 6) : Size(4, 8))
-            << "the picture by the first draw";
+        EXPECT_EQ(s->getStoredContentSize(), Size(6, 6)) << "the first picture";
     }
 
-    // Fifteen draws with the same landing height: one sprinkle.
+    // Fifteen draws with the same landing height: one sprinkle, of the second picture, drawn with
+    // the others of its picture after the first picture's.
     std::vector<double> same;
-    for (int i = 0; i < 15; ++i) same.insert(same.end(), {0, 0, 0, 5});
+    for (int i = 0; i < 15; ++i) same.insert(same.end(), {1, 0, 0, 5});
     Random::script(Random::Stream::LRand48, same);
     tapAt(Point(100, 190));
-    EXPECT_EQ(dropper->getChildrenCount(), 16u);
+    ASSERT_EQ(dropper->getChildrenCount(), 16u);
+    EXPECT_EQ(dropper->getChildren().back()->getStoredContentSize(), Size(4, 8));
+    EXPECT_EQ(dropper->getChildren().back()->getLocalZOrder(), 1);
 }
 
 TEST_F(AddSprinkleTest, TapsThatLeaveNoPlaceDropNothing) {
