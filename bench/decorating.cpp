@@ -1,0 +1,113 @@
+// Frames of the heaviest decorating screen against the title screen, on the headless renderer
+// with the generated content, each frame ending with one pixel read back so the drawing is inside
+// the timing (ms per frame):
+//   1. the title screen (HomeScene) idling after its entrance;
+//   2. a decorating screen (the tests' cake-pop-like screen on DecorationBaseLayer) with the
+//      sprinkle category open, 150 sprinkles already on the ball, the finger dragging the item bar
+//      back and forth, and a sprinkle tap (15 more falling) once a second.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "../tests/game/scene/make_utils/TestDecScene.h"
+#include "core/ESScrollView.h"
+#include "core/GameApplication.h"
+#include "engine/files/FileUtils.h"
+#include "engine/node/Director.h"
+#include "engine/node/Scene.h"
+#include "engine/render/GL.h"
+#include "engine/render/Renderer.h"
+#include "screens/HomeScene.h"
+#include "testing/AudioRecording.h"
+#include "testing/Pixels.h"
+#include "testing/TestHost.h"
+
+namespace {
+
+using namespace eng;
+
+bool useContent() {
+    const char* env = std::getenv("DOVRIN_CONTENT_DIR");
+    const std::string dir = env && *env ? env : std::string(DOVRIN_CONTENT_DIR);
+    if (!FileUtils::fileExistsOnDisk(dir + "/ui/dec/bg.png")) return false;
+    FileUtils::getInstance()->setResourceRoot(dir);
+    FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
+    return true;
+}
+
+void finishFrame() {
+    unsigned char px[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    benchmark::DoNotOptimize(px[0]);
+}
+
+Point centre(const Node* n) {
+    const Size s = n->getStoredContentSize();
+    return n->convertToWorldSpace(Point(s.width / 2, s.height / 2));
+}
+
+void BM_TitleScreenFrame(benchmark::State& state) {
+    TestHost host;
+    if (!HeadlessGL::ensure(640, 960) || !useContent()) {
+        state.SkipWithError("no headless GL or no generated content");
+        return;
+    }
+    AudioRecording::install(false);
+    Director::getInstance()->runWithScene(HomeScene::scene());
+    host.advance(3.0);
+    for (auto _ : state) {
+        host.step();
+        finishFrame();
+    }
+    state.counters["draw_calls"] = HeadlessGL::renderer()->lastFrameDrawCalls();
+}
+BENCHMARK(BM_TitleScreenFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_DecoratingWithSprinklesAndScrollingFrame(benchmark::State& state) {
+    TestHost host;
+    if (!HeadlessGL::ensure(640, 960) || !useContent()) {
+        state.SkipWithError("no headless GL or no generated content");
+        return;
+    }
+    AudioRecording::install(false);
+    host.setScrollInertia(false);
+    Scene* scene = Scene::create();
+    TestDecScene* layer = TestDecScene::create();
+    scene->addChild(layer);
+    Director::getInstance()->runWithScene(scene);
+    host.advance(2.5);
+    host.tap(centre(layer->_typeButtons[1]));
+    host.advance(2.0);
+    for (ui::Widget* w : layer->_itemScrollView->getItems())
+        if (w->getTag() == 2) host.tap(centre(w));
+    const Point ball = layer->ball->convertToWorldSpace(Point(132, 290));
+    for (int i = 0; i < 10; ++i) {
+        host.tap(ball + Point(static_cast<float>(i * 8 - 40), 0));
+        host.advance(0.8);
+    }
+
+    const Point barLeft = layer->_itemScrollView->convertToWorldSpace(Point(120, 55));
+    int frame = 0;
+    for (auto _ : state) {
+        // One second: drag the bar 200 points left and back over 50 frames, lift, tap the ball.
+        const int phase = frame % 60;
+        if (phase == 0) host.touchBegin(0, barLeft);
+        if (phase > 0 && phase < 50) {
+            const float t = static_cast<float>(phase < 25 ? phase : 50 - phase) / 25.f;
+            host.touchMove(0, barLeft + Point(-200.f * t, 0));
+        }
+        if (phase == 50) host.touchEnd(0, barLeft);
+        if (phase == 55) host.tap(ball);
+        host.step();
+        finishFrame();
+        ++frame;
+    }
+    state.counters["draw_calls"] = HeadlessGL::renderer()->lastFrameDrawCalls();
+    state.counters["sprinkles"] = static_cast<double>(layer->dropper ? layer->dropper->getChildrenCount() : 0);
+}
+BENCHMARK(BM_DecoratingWithSprinklesAndScrollingFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();
