@@ -12,7 +12,10 @@ using namespace eng;
 int FoodNode::s_biteCount = 0;
 
 FoodNode::FoodNode() = default;
-FoodNode::~FoodNode() = default;
+FoodNode::~FoodNode() {
+    // A part may outlive the food (held elsewhere): it must not call back into it.
+    for (ComponentEat* eat : _eatComponents) eat->eatFinishCall = nullptr;
+}
 
 bool FoodNode::init() { return MakeBaseNode::init(); }
 

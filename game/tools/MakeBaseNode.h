@@ -7,9 +7,12 @@
 
 #include <functional>
 
+#include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/node/Node.h"
 
+class ComponentAccelerateRotate;
+class ComponentTouchMove;
 class ComponentTouchMoveToTarget;
 
 class MakeBaseNode : public eng::Node {
@@ -36,6 +39,13 @@ public:
     std::function<void()> arrivedCall;
 
 protected:
+    // Runs a callback member through a copy (when set), so the callback may clear or replace itself.
+    static void fireCall(const std::function<void()>& call) {
+        if (!call) return;
+        std::function<void()> copy = call;
+        copy();
+    }
+
     // The common first steps of a drag to a pour point: remembers the current position as the
     // origin, attaches a started drag-to-target component for the world point with the current
     // trigger distance and answers it (null when the node refused it, with a log line). With
@@ -46,8 +56,32 @@ protected:
     void scaleForTouchBegan();
     void scaleForTouchEnded();
 
+    // Tilt pouring, shared by the tools that pour by tilting the device: switches the accelerometer
+    // on, attaches a started tilt component that turns the tool from 0 towards `angle`, and an
+    // immovable drag component that only reports touches. Whichever comes first ends the pour: the
+    // tilt reaching the angle, or the end of a touch that began on the tool (a drag included). The
+    // end disables the drag component, pauses the tilt component and runs `ended`, once per pour,
+    // so a later tilt by another tool cannot end it again. With waitForTilt false the pour ends at
+    // once. A second pour removes the first one's components before attaching its own.
+    void beginTiltPour(float angle, bool waitForTilt, std::function<void()> ended);
+    // The common end of a tilt pour: switches the accelerometer off, stops every action of the tool,
+    // turns it to the final angle in 0.5 s, then runs `then` (when set).
+    void turnToPourAngle(float finalAngle, std::function<void()> then);
+    // The components of the current tilt pour (null before the first).
+    ComponentAccelerateRotate* getTiltPourRotate() const { return _tiltRotate.get(); }
+    ComponentTouchMove* getTiltPourTouch() const { return _tiltTouch.get(); }
+
     float _moveToTargetTriggerDistance = kDefaultTriggerDistance;
     eng::Node* _contentNode = nullptr;
     bool _isBusy = false;
     eng::Point _originPosition;
+
+private:
+    void endTiltPour();
+    void removeTiltPourComponents();
+
+    eng::RefPtr<ComponentAccelerateRotate> _tiltRotate;
+    eng::RefPtr<ComponentTouchMove> _tiltTouch;
+    std::function<void()> _tiltPourEnded;
+    bool _tiltPourRunning = false;
 };
