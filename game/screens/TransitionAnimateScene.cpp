@@ -10,6 +10,7 @@
 #include "framework/CMVisibleRect.h"
 #include "framework/SceneManager.h"
 #include "screens/ChooseFoodScene.h"
+#include "tools/BowlNode.h"
 
 using namespace eng;
 
@@ -230,10 +231,8 @@ FiniteTimeAction* TransitionAnimateScene::pipeCream(Node* holder) {
 
 // A straw drops into the slushy cup with a splash.
 FiniteTimeAction* TransitionAnimateScene::putStraw(Node* holder) {
-    // TEMPORARY until the bowl tool is in: the cup's back and front as plain pictures.
-    Node* cup = Node::create();
-    addPicture(cup, "res/start2/slushy/cup1_2.png", Point(), 1);
-    addPicture(cup, "res/start2/slushy/cup1_1.png", Point(), 99);
+    BowlNode* cup = BowlNode::create("res/start2/slushy/cup1_2.png", "res/start2/slushy/cup1_1.png");
+    if (!cup) return Delay::create(0.f);
     cup->setPosition(Point(13, 77));
     holder->addChild(cup, 10);
     addPicture(cup, "res/start2/slushy/mixture_cup.png", Point(), 3);
