@@ -9,6 +9,7 @@
 
 #include "core/MainScene.h"
 #include "desktop/DesktopRun.h"
+#include "desktop/game/GameRunLog.h"
 
 using namespace desktop_test;
 
@@ -21,34 +22,6 @@ std::string waitFrames(int frames) {
     char line[64];
     std::snprintf(line, sizeof line, "wait %.9f\n", static_cast<double>(frames) / kFps);
     return line;
-}
-
-// The index of the first line containing text at or after `from`, or -1.
-int lineIndex(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
-    for (int i = std::max(0, from); i < static_cast<int>(lines.size()); ++i)
-        if (lines[i].find(text) != std::string::npos) return i;
-    return -1;
-}
-
-// Lines that report a fault: failed checks, missing or undecodable resources, refused input.
-std::vector<std::string> errorLines(const std::vector<std::string>& lines) {
-    static const char* const kMarks[] = {"Assert failed", "missing ", "cannot ", "failed",     "not found",
-                                         "unknown",       "refused",  "bad ",    "unreadable", "no movement",
-                                         "no animation",  "names no", "no content folder"};
-    std::vector<std::string> out;
-    for (const std::string& l : lines)
-        for (const char* mark : kMarks)
-            if (l.find(mark) != std::string::npos) {
-                out.push_back(l);
-                break;
-            }
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += "  " + l + "\n";
-    return s;
 }
 
 // Mean brightness (0..255) of the square of side 2r + 1 around (x, y), top-left origin.

@@ -1,0 +1,38 @@
+// Reading the log of a game run: where a line is, and the lines that report a fault.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace desktop_test {
+
+// The index of the first line containing text at or after `from`, or -1.
+inline int lineIndex(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
+    for (int i = std::max(0, from); i < static_cast<int>(lines.size()); ++i)
+        if (lines[i].find(text) != std::string::npos) return i;
+    return -1;
+}
+
+// Lines that report a fault: failed checks, missing or undecodable resources, refused input.
+inline std::vector<std::string> errorLines(const std::vector<std::string>& lines) {
+    static const char* const kMarks[] = {"Assert failed", "missing ", "cannot ", "failed",     "not found",
+                                         "unknown",       "refused",  "bad ",    "unreadable", "no movement",
+                                         "no animation",  "names no", "no content folder"};
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        for (const char* mark : kMarks)
+            if (l.find(mark) != std::string::npos) {
+                out.push_back(l);
+                break;
+            }
+    return out;
+}
+
+inline std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += "  " + l + "\n";
+    return s;
+}
+
+}  // namespace desktop_test
