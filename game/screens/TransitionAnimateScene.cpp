@@ -209,7 +209,11 @@ FiniteTimeAction* TransitionAnimateScene::shakeSprinkles(Node* holder) {
 FiniteTimeAction* TransitionAnimateScene::pipeCream(Node* holder) {
     Sprite* bag = addPicture(holder, "res/start2/cupcake/cream_1.png", Point(762, 260), 101);
     bag->setVisible(false);
+    // The bag's nozzle sweeps over the cupcake's top and back, twice.
     const Point loopPoint(162, 260);
+    auto loop = [loopPoint] {
+        return BezierTo::create(1.5f, loopPoint + Point(-410, -60), loopPoint + Point(-410, 120), loopPoint);
+    };
     auto cream = [holder] {
         Sprite* swirl = addPicture(holder, "res/start2/cupcake/cream.png", Point(0, 94), 100);
         swirl->setOpacity(0);
@@ -222,10 +226,7 @@ FiniteTimeAction* TransitionAnimateScene::pipeCream(Node* holder) {
         }),
         Targeted::create(bag, Sequence::create(Show::create(), MoveBy::create(1.5f, Point(-600, 0)),
                                                Call::create(cream),
-                                               ActionHelper::moveToPostionByBezier(loopPoint, loopPoint, 1.5f,
-                                                                                   Point(200, 250)),
-                                               ActionHelper::moveToPostionByBezier(loopPoint, loopPoint, 1.5f,
-                                                                                   Point(200, 250)))),
+                                               loop(), loop())),
         Call::create([this] { stopCreamLoop(); }));
 }
 
