@@ -3,6 +3,7 @@
 #include "core/ESDataManager.h"
 #include "core/RegistHelp.h"
 #include "engine/actions/Actions.h"
+#include "engine/node/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/render/Sprite.h"
 #include "framework/ActionHelper.h"
@@ -269,5 +270,7 @@ void TransitionAnimateScene::skipStory() {
 void TransitionAnimateScene::leaveForChooser() {
     if (_leaving) return;
     _leaving = true;
+    // Already leaving by the home button: a chooser made now would only be heard, never shown.
+    if (Director::getInstance()->getIncomingScene()) return;
     SceneManager::getInstance()->replaceWithDefaultTransition(ChooseFoodScene::scene());
 }

@@ -59,11 +59,12 @@ protected:
         for (const std::string& p : AudioRecording::effectPaths()) n += p == path;
         return n;
     }
-    // Taps the middle of the next button (its anchor is its top-right corner).
-    void tapNext() {
-        const Size s = story->_nextButton->getStoredContentSize();
-        host.tap(story->_nextButton->convertToWorldSpace(Point(s.width / 2, s.height / 2)));
+    // Taps the middle of a corner button (its anchor is one of its corners).
+    void tapMiddle(const Node* button) {
+        const Size s = button->getStoredContentSize();
+        host.tap(button->convertToWorldSpace(Point(s.width / 2, s.height / 2)));
     }
+    void tapNext() { tapMiddle(story->_nextButton); }
     static bool firstAnimationStored() { return Settings::getInstance()->getBool("FirstAnimation", true); }
     ChooseFoodScene* incomingChooser() const {
         Scene* incoming = Director::getInstance()->getIncomingScene();
@@ -236,3 +237,15 @@ INSTANTIATE_TEST_SUITE_P(Moments, StorySkipTest, ::testing::Values(0.5, 12.0, 20
                          [](const ::testing::TestParamInfo<double>& info) {
                              return "At" + std::to_string(static_cast<int>(std::lround(info.param * 10))) + "ds";
                          });
+
+TEST_F(StoryTest, LeavingByTheHomeButtonJustBeforeTheEndMakesNoChooser) {
+    const double t0 = start();
+    ASSERT_FALSE(HasFatalFailure());
+    host.advance(kEnd - 0.5 - (host.now() - t0));
+    ASSERT_NE(story->_homeButton, nullptr);
+    tapMiddle(story->_homeButton);
+    host.advance(1.5);
+    EXPECT_EQ(effectCount(kChooserVoice), 0);
+    EXPECT_EQ(SceneManager::getInstance()->requestCount(), 1) << "the home screen only";
+    EXPECT_EQ(dynamic_cast<ChooseFoodScene*>(host.runningScene()->getChildren().at(0)), nullptr);
+}
