@@ -6,6 +6,8 @@ import random
 
 import cairo
 
+from . import png
+
 # --- colours -----------------------------------------------------------------
 
 COLOURS12 = ["#F44336", "#FF9800", "#FFE135", "#8BC34A", "#2EAD4F", "#00BCD4",
@@ -2849,5 +2851,4 @@ def render(path, size, params):
     ctx = cairo.Context(surf)
     ctx.translate(W / 2, H / 2)
     FUNCS[params["fn"]](ctx, W, H, params)
-    surf.flush()
-    surf.write_to_png(path)
+    png.write_surface(surf, path)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/node/Node.h"
 
 namespace eng {
@@ -91,10 +92,14 @@ protected:
     virtual PatternTest patternTest() { return {}; }
 
     // Draws stamps at canvas points (each with the full brush quad, or the whole canvas when
-    // fullCanvas is set).
+    // fullCanvas is set). Several stamps are drawn as one stroke: their coverage goes into the mask,
+    // which is then composited once.
     void drawStamps(const eng::Point* canvasPoints, size_t count, bool fullCanvas);
+    // The mask's GL texture, made when missing; 0 without a context.
+    unsigned prepareMask();
 
     eng::RenderTexture* _canvas = nullptr;
+    eng::RefPtr<eng::RenderTexture> _mask;  // a stroke's coverage, canvas-sized
     eng::Size _canvasSize;
     eng::Sprite* _target = nullptr;
     eng::Sprite* _brush = nullptr;

@@ -109,6 +109,14 @@ int Child::wait(double timeoutSeconds, bool* timedOut) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool Child::ended(int& exitCode) {
+    int status = 0;
+    if (_pid <= 0 || waitpid(_pid, &status, WNOHANG) != _pid) return false;
+    _pid = -1;
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+}
+
 void Child::kill() {
     if (_pid <= 0) return;
     ::kill(-_pid, SIGKILL);

@@ -43,6 +43,8 @@ public:
                const std::vector<std::string>& env = {});
     // The exit code, or -1 when it was killed (timedOut tells whether the wait ran out).
     int wait(double timeoutSeconds, bool* timedOut = nullptr);
+    // True once the child has ended, with its exit code (-1 when killed by a signal); never blocks.
+    bool ended(int& exitCode);
     void kill();
     bool running() const { return _pid > 0; }
 

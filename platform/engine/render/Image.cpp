@@ -15,6 +15,65 @@ Image::Provider& provider() {
     return *p;
 }
 
+struct MemoryInput {
+    const uint8_t* next;
+    size_t left;
+};
+
+void readInput(png_structp png, png_bytep out, png_size_t n) {
+    auto* in = static_cast<MemoryInput*>(png_get_io_ptr(png));
+    if (n > in->left) png_error(png, "truncated");
+    std::memcpy(out, in->next, n);
+    in->next += n;
+    in->left -= n;
+}
+
+[[noreturn]] void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onWarning(png_structp, png_const_charp) {}
+
+// Reads 8-bit RGB or RGBA, not interlaced and without colour-space chunks (the form of every
+// picture the game ships), into out (w x h RGBA8, the size the header gave), premultiplying each
+// row as it is decoded when asked. False, having changed nothing that matters, for any other form
+// or any failure: the general reader then does the work. The zlib stream's own checksum is not
+// computed: the chunk checksums, which libpng checks, already cover its bytes.
+bool readDirect(const uint8_t* bytes, size_t size, bool premultiply, uint8_t* out, bool hasAlpha,
+                bool& premultiplied) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    MemoryInput input{bytes, size};
+    volatile bool done = false;
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_set_read_fn(png, &input, readInput);
+#ifdef PNG_IGNORE_ADLER32
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+        png_read_info(png, info);
+        const int depth = png_get_bit_depth(png, info), type = png_get_color_type(png, info);
+        const bool plain = depth == 8 && (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGBA) &&
+                           png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&
+                           !png_get_valid(png, info, PNG_INFO_tRNS | PNG_INFO_iCCP | PNG_INFO_cHRM) &&
+                           (!png_get_valid(png, info, PNG_INFO_gAMA) || png_get_valid(png, info, PNG_INFO_sRGB)) &&
+                           (type == PNG_COLOR_TYPE_RGBA) == hasAlpha;
+        if (plain) {
+            if (type == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+            png_read_update_info(png, info);
+            const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+            const size_t stride = static_cast<size_t>(w) * 4;
+            for (png_uint_32 y = 0; y < h; ++y) {
+                uint8_t* row = out + y * stride;
+                png_read_row(png, row, nullptr);
+                if (premultiply && hasAlpha) Image::premultiply(row, w);
+            }
+            png_read_end(png, nullptr);
+            done = true;
+        }
+    }
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (done) premultiplied = premultiply;
+    return done;
+}
+
 }  // namespace
 
 void Image::setProvider(Provider p) { provider() = std::move(p); }
@@ -91,15 +150,26 @@ bool Image::loadFromMemory(const uint8_t* bytes, size_t size, std::string* error
         return false;
     }
     std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) {
-        if (error) *error = img.message;
+    // The common form row by row, premultiplied as each row arrives; any other through libpng's
+    // general reader (also when the direct read fails, so that its message is the one given).
+    bool premultiplied = false;
+    if (readDirect(bytes, size, _premultiplyOnLoad, px.data(), alpha, premultiplied)) {
         png_image_free(&img);
-        return false;
+    } else {
+        if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) {
+            if (error) *error = img.message;
+            png_image_free(&img);
+            return false;
+        }
+        if (_premultiplyOnLoad && alpha) premultiply(px.data(), px.size() / 4);
+        premultiplied = _premultiplyOnLoad;
     }
     _width = static_cast<int>(img.width);
     _height = static_cast<int>(img.height);
     _hasAlpha = alpha;
     _pixels = std::move(px);
+    // An opaque picture is its own premultiplied form.
+    _premultiplied = premultiplied;
     return true;
 }
 
@@ -116,6 +186,29 @@ void Image::setPixels(int width, int height, std::vector<uint8_t> rgba, bool has
     rgba.resize(static_cast<size_t>(_width) * _height * 4);
     _pixels = std::move(rgba);
     _hasAlpha = hasAlpha;
+    _premultiplied = false;
+}
+
+void Image::premultiply(uint8_t* p, size_t count) {
+    for (uint8_t* end = p + count * 4; p != end; p += 4) {
+        const unsigned a = p[3];
+        if (a == 255) continue;  // most pixels of a picture: opaque or clear
+        if (a == 0) {
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
+        // round(c * a / 255) without a division: t = c * a + 128, (t + t / 256) / 256.
+        for (int c = 0; c < 3; ++c) {
+            const unsigned t = p[c] * a + 128;
+            p[c] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+        }
+    }
+}
+
+void Image::premultiplyAlpha() {
+    if (_premultiplied) return;
+    premultiply(_pixels.data(), static_cast<size_t>(_width) * _height);
+    _premultiplied = true;
 }
 
 Color4B Image::pixelAt(int x, int y) const {

@@ -1,5 +1,6 @@
-// A picture in memory: RGBA8, straight alpha, top row first. PNG through libpng (the format is
-// detected from the first bytes, whatever the file name says).
+// A picture in memory: RGBA8, straight alpha (premultiplied once premultiplyAlpha() ran), top row
+// first. PNG through libpng (the format is detected from the first bytes, whatever the file name
+// says).
 #pragma once
 
 #include <cstdint>
@@ -26,13 +27,19 @@ public:
 
     Image() = default;
     // Copies and moves take the pixels, never the reference count.
-    Image(const Image& o) : Ref(), _width(o._width), _height(o._height), _hasAlpha(o._hasAlpha), _pixels(o._pixels) {}
+    Image(const Image& o)
+        : Ref(), _width(o._width), _height(o._height), _hasAlpha(o._hasAlpha), _premultiplied(o._premultiplied),
+          _pixels(o._pixels) {}
     Image(Image&& o) noexcept
-        : Ref(), _width(o._width), _height(o._height), _hasAlpha(o._hasAlpha), _pixels(std::move(o._pixels)) {
+        : Ref(), _width(o._width), _height(o._height), _hasAlpha(o._hasAlpha), _premultiplied(o._premultiplied),
+          _pixels(std::move(o._pixels)) {
         o._width = o._height = 0;
     }
     Image& operator=(const Image& o) {
-        if (this != &o) setPixels(o._width, o._height, o._pixels, o._hasAlpha);
+        if (this != &o) {
+            setPixels(o._width, o._height, o._pixels, o._hasAlpha);
+            _premultiplied = o._premultiplied;
+        }
         return *this;
     }
     Image& operator=(Image&& o) noexcept {
@@ -40,6 +47,7 @@ public:
             _width = o._width;
             _height = o._height;
             _hasAlpha = o._hasAlpha;
+            _premultiplied = o._premultiplied;
             _pixels = std::move(o._pixels);
             o._width = o._height = 0;
         }
@@ -55,9 +63,16 @@ public:
     LoadResult loadQuiet(const std::string& path, std::string* resolvedPath = nullptr);
     // Decodes PNG bytes. On failure error (when given) says why.
     bool loadFromMemory(const uint8_t* bytes, size_t size, std::string* error = nullptr);
+    // Asks the next loads to premultiply the colours by alpha as they decode (textures want them so).
+    void setPremultiplyOnLoad(bool on) { _premultiplyOnLoad = on; }
     // Takes w x h RGBA8 straight-alpha pixels, top row first.
     bool initWithRawData(const uint8_t* rgba, int width, int height, bool hasAlpha = true);
     void setPixels(int width, int height, std::vector<uint8_t> rgba, bool hasAlpha = true);
+    // Multiplies the colours by alpha in place, c = round(c * a / 255), once.
+    void premultiplyAlpha();
+    bool isPremultiplied() const { return _premultiplied; }
+    // Premultiplies count RGBA8 pixels in place.
+    static void premultiply(uint8_t* rgba, size_t count);
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
@@ -84,6 +99,8 @@ public:
 private:
     int _width = 0, _height = 0;
     bool _hasAlpha = false;
+    bool _premultiplied = false;
+    bool _premultiplyOnLoad = false;
     std::vector<uint8_t> _pixels;
 };
 

@@ -74,6 +74,7 @@ void RenderTexture::begin() {
     if (!r || !_fbo) return;
     r->pushTarget(_fbo, _width, _height, 1.f);
     ++_begunDepth;
+    ++_revision;
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
@@ -95,6 +96,7 @@ void RenderTexture::end() {
 void RenderTexture::clear(float r, float g, float b, float a) {
     Renderer* renderer = Renderer::current();
     if (!_fbo || !GLContext::current()) return;
+    ++_revision;
     if (renderer) renderer->flush();
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -113,15 +115,18 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     }
 }
 
+std::vector<uint8_t> RenderTexture::readRawPixels() {
+    Renderer* r = Renderer::current();
+    if (!_fbo || !r || !GLContext::current()) return std::vector<uint8_t>(static_cast<size_t>(_width) * _height * 4, 0);
+    r->pushTarget(_fbo, _width, _height, 1.f);
+    std::vector<uint8_t> raw = r->readCurrentTargetRaw();
+    r->popTarget();
+    return raw;
+}
+
 Image* RenderTexture::readImage() {
     Image* img = Image::create();
-    std::vector<uint8_t> raw(static_cast<size_t>(_width) * _height * 4, 0);
-    Renderer* r = Renderer::current();
-    if (_fbo && r && GLContext::current()) {
-        r->pushTarget(_fbo, _width, _height, 1.f);
-        raw = r->readCurrentTargetRaw();
-        r->popTarget();
-    }
+    const std::vector<uint8_t> raw = readRawPixels();
     std::vector<uint8_t> out(raw.size());
     const size_t row = static_cast<size_t>(_width) * 4;
     for (int y = 0; y < _height; ++y) {

@@ -3,8 +3,10 @@
 // first.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/node/Node.h"
@@ -37,6 +39,12 @@ public:
 
     // w x h RGBA8, straight alpha (c = round(c * 255 / a), 0 where a = 0), top row first.
     Image* readImage();
+    // The pixels as stored: w x h RGBA8 premultiplied, bottom row first; transparent without a
+    // context. Draws what is batched first and waits for the texture's drawing to finish.
+    std::vector<uint8_t> readRawPixels();
+    // Goes up at every begin() and clear(), the only ways to draw into the texture: while it stays
+    // the same, so do the pixels.
+    uint64_t contentRevision() const { return _revision; }
     Image* newImage() { return readImage(); }
 
     // Shows the texture upright (flipped, since rows are stored bottom first). Drawn centred on this
@@ -64,6 +72,7 @@ protected:
     unsigned _generation = 0;
     Sprite* _sprite = nullptr;
     int _begunDepth = 0;
+    uint64_t _revision = 0;
 };
 
 }  // namespace eng

@@ -18,21 +18,19 @@ Texture::~Texture() {
 
 Texture* Texture::createWithImage(const Image& image, const std::string& pathOrKey) {
     if (image.isEmpty()) return nullptr;
+    Image copy(image);
+    return createWithImage(std::move(copy), pathOrKey);
+}
+
+Texture* Texture::createWithImage(Image&& image, const std::string& pathOrKey) {
+    if (image.isEmpty()) return nullptr;
     auto* t = new Texture();
     t->_width = image.getWidth();
     t->_height = image.getHeight();
     t->_path = pathOrKey;
-    size_t n = static_cast<size_t>(t->_width) * t->_height;
-    t->_pending.resize(n * 4);
-    const uint8_t* s = image.getData();
-    uint8_t* d = t->_pending.data();
-    for (size_t i = 0; i < n; ++i, s += 4, d += 4) {
-        unsigned a = s[3];
-        d[0] = static_cast<uint8_t>((s[0] * a + 127) / 255);
-        d[1] = static_cast<uint8_t>((s[1] * a + 127) / 255);
-        d[2] = static_cast<uint8_t>((s[2] * a + 127) / 255);
-        d[3] = static_cast<uint8_t>(a);
-    }
+    image.premultiplyAlpha();
+    t->_pending = std::move(image.pixels());
+    image = Image();
     t->autorelease();
     return t;
 }

@@ -19,8 +19,10 @@ class Texture : public Ref {
 public:
     ~Texture() override;
 
-    // From a picture (straight alpha, top row first): the first stored row is the picture's top.
+    // From a picture (top row first): the first stored row is the picture's top. The picture's
+    // pixels are premultiplied unless they are already; the second form takes them over.
     static Texture* createWithImage(const Image& image, const std::string& pathOrKey = "");
+    static Texture* createWithImage(Image&& image, const std::string& pathOrKey = "");
     // A GL texture of w x h texels whose first stored row is the bottom (render targets). Needs a
     // current context; null otherwise.
     static Texture* createRenderTarget(int width, int height);

@@ -32,6 +32,7 @@ Texture* TextureCache::load(const std::string& path) {
         if (Texture* t = _textures.at(full)) return t;
 
     Image image;
+    image.setPremultiplyOnLoad(true);
     std::string resolved;
     Image::LoadResult r = image.loadQuiet(path, &resolved);
     if (r != Image::LoadResult::Ok) {
@@ -44,7 +45,7 @@ Texture* TextureCache::load(const std::string& path) {
         return nullptr;
     }
     std::string key = resolved.empty() ? path : resolved;
-    Texture* t = Texture::createWithImage(image, key);
+    Texture* t = Texture::createWithImage(std::move(image), key);
     if (!t) return nullptr;
     _textures.insert(key, t);
     return t;

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MainScene.h"
 #include "desktop/DesktopRun.h"
-#include "desktop/game/GameRunLog.h"
+#include "desktop/game/GameLog.h"
 
 using namespace desktop_test;
 
@@ -186,13 +185,6 @@ TEST_P(DeveloperScene, OpensAndRunsTenSecondsCleanly) {
     EXPECT_NE(r.err.find("stopped after 600 frames"), std::string::npos) << r.err;
     const std::vector<std::string> errors = errorLines(r.outLines());
     EXPECT_TRUE(errors.empty()) << GetParam() << ":\n" << joined(errors);
-}
-
-std::vector<std::string> registeredNames() {
-    std::vector<std::string> names;
-    if (MainScene::sceneCreates)
-        for (const auto& entry : *MainScene::sceneCreates) names.push_back(entry.first);
-    return names;
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, DeveloperScene, ::testing::ValuesIn(registeredNames()),

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "desktop/DesktopRun.h"
-#include "desktop/game/GameRunLog.h"
+#include "desktop/game/GameLog.h"
 
 using namespace desktop_test;
 

@@ -5,6 +5,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/RenderTexture.h"
 
 namespace eng {
 namespace {
@@ -157,4 +158,33 @@ TEST_F(RenderTest, SetPictureAndSetTextureResetTheRect) {
 }
 
 }  // namespace
+TEST_F(RenderTest, APictureFileIsStoredPremultipliedAsItsPixelsWithAlphaAreDrawn) {
+    // Every colour byte against every alpha byte: x is the colour, y the alpha.
+    const Image picture = makeImage(256, 256, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x), static_cast<uint8_t>(255 - x), 7, static_cast<uint8_t>(y));
+    });
+    host.writeResource("pics/all_alphas.png", pngBytes(picture));
+    Sprite* s = Sprite::create("pics/all_alphas.png");
+    ASSERT_NE(s->getTexture(), nullptr);
+    s->setBlendFunc(BlendFunc::DISABLE);  // the texels as they are
+    s->setPosition(Point(128, 128));
+    RefPtr<RenderTexture> rt(RenderTexture::create(256, 256));
+    rt->begin();
+    s->visit();
+    rt->end();
+    const std::vector<uint8_t> raw = rt->readRawPixels();  // bottom row first
+    int wrong = 0;
+    for (int row = 0; row < 256; ++row)
+        for (int x = 0; x < 256; ++x) {
+            const Color4B c = picture.pixelAt(x, 255 - row);
+            const uint8_t* p = &raw[(static_cast<size_t>(row) * 256 + x) * 4];
+            const int want[4] = {(c.r * c.a + 127) / 255, (c.g * c.a + 127) / 255, (c.b * c.a + 127) / 255, c.a};
+            for (int k = 0; k < 4; ++k)
+                if (p[k] != want[k] && ++wrong <= 3)
+                    ADD_FAILURE() << "colour " << int(c.r) << " alpha " << int(c.a) << " channel " << k << ": "
+                                  << int(p[k]) << " want " << want[k];
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -198,6 +200,72 @@ TEST_F(PaintingTest, BrushAlphaBlendsTargetOverCanvas) {
     node->setBrushOpacity(255);
     node->paint(centre);
     EXPECT_EQ(upAt(readCanvas(node), 3, 3), kNone);
+}
+
+TEST_F(PaintingTest, AStrokeLeavesTheCanvasThatItsStampsOneByOneLeave) {
+    // A soft round brush (alpha falling from the centre), so that overlapping stamps blend.
+    eng::testing::writePicture(host, "brush_soft.png", 12, 12, [](int x, int y) {
+        const float dx = x - 5.5f, dy = y - 5.5f, d = std::sqrt(dx * dx + dy * dy) / 6.f;
+        return Color4B(255, 255, 255, static_cast<uint8_t>(d >= 1.f ? 0 : 255 * (1.f - d)));
+    });
+    // Pattern: the region colour on the lower half of the canvas only.
+    write("half.png", makeImage(30, 20, [](int, int y) { return y < 10 ? kRegion : Color4B(9, 9, 9, 255); }));
+    struct Case {
+        const char* name;
+        bool pattern;
+        int brushType;
+        uint8_t opacity;
+    } cases[] = {
+        {"target", false, ScribbleNode::kBrushTarget, 255},
+        {"target at opacity 100", false, ScribbleNode::kBrushTarget, 100},
+        {"eraser over the filled canvas", false, ScribbleNode::kBrushEraser, 255},
+        {"pattern", true, ScribbleNode::kBrushTarget, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScribbleNode* nodes[2];
+        for (ScribbleNode*& n : nodes) {
+            if (c.pattern) {
+                ScribblePatternNode* p = ScribblePatternNode::create(Size(30, 20));
+                ASSERT_TRUE(p->setPattern("half.png"));
+                p->setPatternColor(kRegion);
+                n = p;
+            } else {
+                n = ScribbleNode::create(30, 20);
+            }
+            scene->addChild(n);
+            n->useTarget("target.png");
+            ASSERT_TRUE(n->useBrush("brush_soft.png", ScribbleNode::kBrushTarget, 1.f));
+            if (c.brushType == ScribbleNode::kBrushEraser) n->fillWithTarget();
+            n->setBrushType(c.brushType);
+            n->setBrushOpacity(c.opacity);
+        }
+        // The node sits at the origin, so world = canvas - (15, 10). A stroke of 13 points
+        // stamps at canvas x 4, 6, ..., 16 and 17 on row 9.5, and the same stamps one by one:
+        nodes[0]->paint(Point(4, 9.5f) - Point(15, 10), Point(17, 9.5f) - Point(15, 10));
+        for (float x : {4.f, 6.f, 8.f, 10.f, 12.f, 14.f, 16.f, 17.f}) nodes[1]->paint(Point(x, 9.5f) - Point(15, 10));
+        EXPECT_EQ(nodes[0]->stampCount(), nodes[1]->stampCount());
+
+        const Image stroke = readCanvas(nodes[0]), single = readCanvas(nodes[1]);
+        int differ = 0, changed = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) {
+                const Color4B a = upAt(stroke, x, y), b = upAt(single, x, y);
+                // Compared as stored (premultiplied), where both round.
+                auto pre = [](uint8_t v, uint8_t alpha) { return static_cast<int>(std::lround(v * alpha / 255.0)); };
+                const int d = std::max({std::abs(pre(a.r, a.a) - pre(b.r, b.a)), std::abs(pre(a.g, a.a) - pre(b.g, b.a)),
+                                        std::abs(pre(a.b, a.a) - pre(b.b, b.a)), std::abs(a.a - b.a)});
+                if (d > 2 && ++differ <= 3)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << "): stroke " << int(a.r) << "," << int(a.g) << ","
+                                  << int(a.b) << "," << int(a.a) << " stamps " << int(b.r) << "," << int(b.g) << ","
+                                  << int(b.b) << "," << int(b.a);
+                if (b != upAt(c.brushType == ScribbleNode::kBrushEraser ? target : Image(), x, y)) ++changed;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(changed, 100);  // the stroke did paint (or erase) a band
+        nodes[0]->removeFromParent();
+        nodes[1]->removeFromParent();
+    }
 }
 
 TEST_F(PaintingTest, MissingPicturesPaintNothingAndGoOn) {

@@ -19,6 +19,7 @@
 #include "framework/Analytics.h"
 #include "framework/QorInternalLibManager.h"
 #include "framework/SceneManager.h"
+#include "game/screens/ScreenExpect.h"
 #include "screens/HomeScene.h"
 #include "screens/RateUsNode.h"
 #include "screens/TransitionAnimateScene.h"
@@ -69,12 +70,7 @@ protected:
 
 TEST_F(HomeSceneTest, EnteringSendsTheScreenEventStartsTheMusicAndTheWelcomeVoice) {
     EXPECT_EQ(Analytics::getInstance()->screenEvents(), std::vector<std::string>{"vrel1.0_home"});
-    const auto music = AudioRecording::entriesOf(AudioCall::PlayMusic);
-    ASSERT_EQ(music.size(), 1u);
-    EXPECT_EQ(music[0].path, "sound/sound1/bgm1.mp3");
-    const auto volume = AudioRecording::entriesOf(AudioCall::MusicVolume);
-    ASSERT_FALSE(volume.empty());
-    EXPECT_FLOAT_EQ(volume.back().value, 0.5f);
+    expectMusic("sound/sound1/bgm1.mp3", 0.5f);
     EXPECT_EQ(effects(), std::vector<std::string>{"sound/voice over1/start page.mp3"});
     // The title screen has none of a make screen's corner buttons.
     EXPECT_EQ(home->_nextButton, nullptr);

@@ -15,14 +15,18 @@ namespace {
 
 const char* const kCheckKey = "ComponentScribblePercent::check";
 
-int countPixels(const Image* image) {
-    if (!image || image->isEmpty()) return 0;
-    const uint8_t* px = image->getData();
-    const size_t n = static_cast<size_t>(image->getWidth()) * static_cast<size_t>(image->getHeight());
+// Counts RGBA8 pixels, straight or premultiplied alike: a premultiplied colour is all 0 exactly
+// when the straight one is, and alpha is the same in both.
+int countPixels(const uint8_t* px, size_t n) {
     int counted = 0;
     for (size_t i = 0; i < n; ++i)
         if (ComponentScribblePercent::isCountedPixel(px + i * 4)) ++counted;
     return counted;
+}
+
+int countPixels(const Image* image) {
+    if (!image || image->isEmpty()) return 0;
+    return countPixels(image->getData(), static_cast<size_t>(image->getWidth()) * image->getHeight());
 }
 
 // The counted pixels of a picture drawn once into a render target of its own size.
@@ -63,6 +67,7 @@ void ComponentScribblePercent::start() {
                      __func__, __FILE__, __LINE__);
     _baselineCount = _isEraser ? counted : 0;
     _targetCount = _isEraser ? 0 : counted;
+    _canvasCounted = false;
 
     scheduler()->schedule([this](float dt) { check(dt); }, this, _checkDuration, Scheduler::kRepeatForever, 0.f,
                           false, kCheckKey);
@@ -70,7 +75,7 @@ void ComponentScribblePercent::start() {
 
 void ComponentScribblePercent::check(float) {
     if (_scribbleNode) {
-        const int canvasCount = _scribbleNode->getCanvas() ? countPixels(_scribbleNode->getCanvas()->readImage()) : 0;
+        const int canvasCount = countCanvasPixels();
         // A target without a counted pixel gives no share to measure: it stays 0 and never completes.
         double share = 0.0;
         if (_isEraser) {
@@ -81,6 +86,18 @@ void ComponentScribblePercent::check(float) {
         _percentComplete = static_cast<float>(share);
     }
     fire(percentCall, _percentComplete);
+}
+
+int ComponentScribblePercent::countCanvasPixels() {
+    RenderTexture* canvas = _scribbleNode->getCanvas();
+    if (!canvas) return 0;
+    // Reading back waits for the canvas's drawing: only when something was drawn since the last count.
+    if (_canvasCounted && canvas->contentRevision() == _canvasRevision) return _canvasCount;
+    const std::vector<uint8_t> raw = canvas->readRawPixels();
+    _canvasCount = countPixels(raw.data(), raw.size() / 4);
+    _canvasRevision = canvas->contentRevision();
+    _canvasCounted = true;
+    return _canvasCount;
 }
 
 void ComponentScribblePercent::pause() { scheduler()->pauseTarget(this); }

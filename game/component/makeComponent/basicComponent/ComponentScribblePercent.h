@@ -2,6 +2,7 @@
 // compared with a target picture, and reports the share as a fraction.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -41,6 +42,8 @@ public:
 
 protected:
     void check(float dt);
+    // The canvas's counted pixels, read back only when the canvas changed since the last count.
+    int countCanvasPixels();
 
     bool _isEraser = true;
     std::string _targetPath;
@@ -49,4 +52,7 @@ protected:
     ScribbleNode* _scribbleNode = nullptr;  // the owner, not retained
     int _baselineCount = 0;
     int _targetCount = 0;
+    bool _canvasCounted = false;
+    uint64_t _canvasRevision = 0;
+    int _canvasCount = 0;
 };

@@ -1,9 +1,11 @@
-// Reading the log of a game run: where a line is, and the lines that report a fault.
+// What the tests that run the real game read in its log, and which screens they run.
 #pragma once
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "core/MainScene.h"
 
 namespace desktop_test {
 
@@ -33,6 +35,14 @@ inline std::string joined(const std::vector<std::string>& lines) {
     std::string s;
     for (const std::string& l : lines) s += "  " + l + "\n";
     return s;
+}
+
+// The screens of the developer scene list, by name.
+inline std::vector<std::string> registeredNames() {
+    std::vector<std::string> names;
+    if (MainScene::sceneCreates)
+        for (const auto& entry : *MainScene::sceneCreates) names.push_back(entry.first);
+    return names;
 }
 
 }  // namespace desktop_test
