@@ -927,6 +927,10 @@ def d_miniblender(ctx, W, H, p):
 
 
 def d_shadow(ctx, W, H, p):
+    # A shadow h high at the bottom of a taller frame.
+    h = p.get("h", H)
+    ctx.translate(0, (H - h) / 2)
+    H = h
     g = cairo.RadialGradient(0, 0, 0, 0, 0, 1)
     g.add_color_stop_rgba(0, 0.35, 0.2, 0.25, 0.45)
     g.add_color_stop_rgba(1, 0.35, 0.2, 0.25, 0)
@@ -941,9 +945,17 @@ def d_shadow(ctx, W, H, p):
 def d_dessert(ctx, W, H, p):
     kind = p["kind"]
     s = min(W, H)
+    bare = p.get("bare")
     if p.get("stand"):
         ellipse(ctx, 0, H / 2 - 24, W * 0.42, 18)
         paint(ctx, hexrgb("#9ED8F5"), lw=3)
+        if bare and kind == "slushy":
+            # An empty stand: a post up to a saucer for a cup standing 73 below the middle.
+            rrect(ctx, -10, 70, 20, H / 2 - 90, 6)
+            paint(ctx, hexrgb("#9ED8F5"), lw=3)
+            ellipse(ctx, 10, 72, W * 0.4, 14)
+            paint(ctx, hexrgb("#9ED8F5"), lw=3)
+            return
         rrect(ctx, -10, H / 2 - 70, 20, 50, 6)
         paint(ctx, hexrgb("#9ED8F5"), lw=3)
         ctx.translate(0, -40)
@@ -954,10 +966,11 @@ def d_dessert(ctx, W, H, p):
         R = s * 0.36
         ellipse(ctx, 0, -H * 0.18, R, R)
         paint(ctx, hexrgb("#FF8FBA"), lw=4)
-        ctx.save()
-        ctx.translate(0, -H * 0.18)
-        sprinkles_on(ctx, R, 18, "cp")
-        ctx.restore()
+        if not bare:
+            ctx.save()
+            ctx.translate(0, -H * 0.18)
+            sprinkles_on(ctx, R, 18, "cp")
+            ctx.restore()
         shine(ctx, -R * 0.35, -H * 0.18 - R * 0.5, R * 0.3, R * 0.15, 0.5)
     elif kind == "cupcake":
         poly(ctx, [(-s * 0.33, 0), (s * 0.33, 0), (s * 0.25, s * 0.42), (-s * 0.25, s * 0.42)])
@@ -968,10 +981,15 @@ def d_dessert(ctx, W, H, p):
         ctx.set_source_rgba(1, 1, 1, 0.6)
         ctx.set_line_width(3)
         ctx.stroke()
-        for i, (rx, y) in enumerate(((0.4, -0.02), (0.32, -0.16), (0.22, -0.29))):
-            ellipse(ctx, 0, y * s, rx * s, 0.11 * s)
-            paint(ctx, hexrgb("#FFC1DA"), lw=3)
-        item(ctx, "cherry", s * 0.12, 0, at=(0, -0.42 * s))
+        if bare:
+            # The baked top, waiting for its cream.
+            ellipse(ctx, 0, -0.02 * s, 0.36 * s, 0.12 * s)
+            paint(ctx, hexrgb("#E0A75E"), lw=3)
+        else:
+            for i, (rx, y) in enumerate(((0.4, -0.02), (0.32, -0.16), (0.22, -0.29))):
+                ellipse(ctx, 0, y * s, rx * s, 0.11 * s)
+                paint(ctx, hexrgb("#FFC1DA"), lw=3)
+            item(ctx, "cherry", s * 0.12, 0, at=(0, -0.42 * s))
     elif kind == "cake":
         for i, c in enumerate(("#FF8FBA", "#FFF4DC", "#FF8FBA")):
             rrect(ctx, -W * 0.42, -H * 0.1 + i * H * 0.16 - H * 0.05, W * 0.84, H * 0.2, 14)
@@ -1172,11 +1190,12 @@ def d_cup(ctx, W, H, p):
         ctx.clip()
         ctx.set_source_rgba(*lighten(col, 0.5), 0.22)
         ctx.paint()
-        band_top = t + ch * 0.55
-        ctx.rectangle(dx - top_w, band_top, cw, ch)
-        ctx.set_source_rgba(*col, 1)
-        ctx.fill()
-        pattern(ctx, n if n else 1, dx - top_w, band_top, cw, b - band_top, col)
+        if not p.get("clear"):
+            band_top = t + ch * 0.55
+            ctx.rectangle(dx - top_w, band_top, cw, ch)
+            ctx.set_source_rgba(*col, 1)
+            ctx.fill()
+            pattern(ctx, n if n else 1, dx - top_w, band_top, cw, b - band_top, col)
         ctx.restore()
         poly(ctx, body)
         ctx.set_source_rgb(*outline_of(col))
@@ -1914,6 +1933,10 @@ def d_chocmix(ctx, W, H, p):
 
 def d_splash(ctx, W, H, p):
     col = colour(p["col"])
+    # A splash h high at the top of a taller frame.
+    h = p.get("h", H)
+    ctx.translate(0, (h - H) / 2)
+    H = h
     f = int(p.get("f", 1))
     r = rng("splash", f)
     ellipse(ctx, 0, H * 0.25, W * 0.45, H * 0.18)

@@ -1,12 +1,20 @@
 // What the tests that run the real game read in its log, and which screens they run.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/MainScene.h"
 
 namespace desktop_test {
+
+// The index of the first line containing text at or after `from`, or -1.
+inline int lineIndex(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
+    for (int i = std::max(0, from); i < static_cast<int>(lines.size()); ++i)
+        if (lines[i].find(text) != std::string::npos) return i;
+    return -1;
+}
 
 // Lines that report a fault: failed checks, missing or undecodable resources, refused input.
 inline std::vector<std::string> errorLines(const std::vector<std::string>& lines) {

@@ -23,13 +23,6 @@ std::string waitFrames(int frames) {
     return line;
 }
 
-// The index of the first line containing text at or after `from`, or -1.
-int lineIndex(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
-    for (int i = std::max(0, from); i < static_cast<int>(lines.size()); ++i)
-        if (lines[i].find(text) != std::string::npos) return i;
-    return -1;
-}
-
 // Mean brightness (0..255) of the square of side 2r + 1 around (x, y), top-left origin.
 double brightness(const Picture& p, int x, int y, int r = 4) {
     double sum = 0;

@@ -1,4 +1,5 @@
 // The title screen and the rate-us panel on the test host, with the generated content.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -125,7 +126,9 @@ TEST_F(HomeSceneTest, PlayRefusesTapsWhileRollingInThenStartsTheStoryOnce) {
 
     host.tapNode(play);
     host.step();
-    EXPECT_EQ(effects().size(), 1u);
+    // The story's own voices start with its fade; the click is heard once.
+    const std::vector<std::string> heard = effects();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "sound/sound1/button_general.mp3"), 1);
     EXPECT_EQ(SceneManager::getInstance()->requestCount(), 1);
 }
 
