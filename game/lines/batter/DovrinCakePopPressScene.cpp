@@ -109,7 +109,8 @@ void DovrinCakePopPressScene::stepPress() {
     _pressCup->setVisible(false);
     _plate->addChild(_pressCup, 0);
 
-    _cake = Sprite::create(cakePicture(1, colorOf(_pressedCount)));
+    _cakeColor = colorOf(_pressedCount);
+    _cake = Sprite::create(cakePicture(1, _cakeColor));
     _cake->setPosition(plateCentre + Point(0.f, 80.f));
     _plate->addChild(_cake, 2);
 
@@ -136,7 +137,7 @@ void DovrinCakePopPressScene::onCakeTapped() {
 void DovrinCakePopPressScene::afterCakeSquash() {
     _cakeTouch->setEnabled(true);
     const int stage = std::max(1, s_pressCounter / 2);
-    _cake->setPicture(cakePicture(stage, colorOf(_pressedCount)));
+    _cake->setPicture(cakePicture(stage, _cakeColor));
 
     if (s_pressCounter == kLastPressCount) {
         const Size plateSize = _plate->getContentSize();

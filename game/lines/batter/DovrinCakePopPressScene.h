@@ -98,6 +98,7 @@ public:
     eng::Sprite* _pressCup = nullptr;
     eng::Sprite* _cake = nullptr;
     ComponentTouchMove* _cakeTouch = nullptr;
+    int _cakeColor = 1;
 
 protected:
     DovrinCakePopPressScene();
