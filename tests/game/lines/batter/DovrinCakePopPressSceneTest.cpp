@@ -106,6 +106,11 @@ protected:
     }
 
     std::vector<std::string> effects() const { return AudioRecording::effectPaths(); }
+    int praiseVoices() const {
+        int n = 0;
+        for (const std::string& p : effects()) n += p.rfind("sound/voice over1/good/", 0) == 0;
+        return n;
+    }
 
     // Waits for the plate to land (its tap hint appears).
     void waitForPlate() {
@@ -220,6 +225,7 @@ TEST_F(PressSceneTest, EachCakeTakesSixTapsThroughItsPressStages) {
             EXPECT_EQ(layer->_pressCup->isVisible(), tap == 5) << "tap " << tap + 1;
         }
         EXPECT_EQ(countOf(effects(), Press::kPunchSound), 6);
+        EXPECT_EQ(praiseVoices(), 1);  // the finish effect of the plate
         EXPECT_EQ(layer->_pressedCount, cake + 1);
         tapCake();  // the finished ball takes no more taps
         host.step();
@@ -341,6 +347,7 @@ TEST_F(PressSceneTest, RollingCountsBothWaysAndEndsAtTwentyThousand) {
     EXPECT_EQ(layer->_bag->getRotation(), 0.f);
     for (Sprite* ball : layer->_balls) EXPECT_EQ(ball->getOpacity(), 0);
     for (Sprite* ball : mixedBalls()) EXPECT_EQ(ball->getOpacity(), 255);
+    EXPECT_EQ(praiseVoices(), 1);
 
     // The praise, the bag at its place, then the stick step.
     EXPECT_FALSE(host.logContains("======step name stepChooseStick======"));
