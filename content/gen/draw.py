@@ -1796,14 +1796,25 @@ def d_cakeball(ctx, W, H, p):
 
 def d_membrane(ctx, W, H, p):
     stage = int(p["stage"])
-    pinch = (stage - 1) * 0.18
-    top = -H / 2 + 20 + (stage - 1) * 30
-    ctx.move_to(-W / 2 + 10, top)
-    ctx.curve_to(-W / 2 + 10, H * 0.1, -W * (0.45 - pinch), H / 2 - 10, 0, H / 2 - 10)
-    ctx.curve_to(W * (0.45 - pinch), H / 2 - 10, W / 2 - 10, H * 0.1, W / 2 - 10, top)
-    if stage > 1:
-        ctx.line_to(W * 0.08, top - 20)
-        ctx.line_to(-W * 0.08, top - 20)
+    bottom = H / 2 - 10
+    if stage == 1:  # open: a wide mouth at the top
+        top = -H / 2 + 20
+        ctx.move_to(-W / 2 + 10, top)
+        ctx.curve_to(-W / 2 + 10, H * 0.1, -W * 0.45, bottom, 0, bottom)
+        ctx.curve_to(W * 0.45, bottom, W / 2 - 10, H * 0.1, W / 2 - 10, top)
+    else:
+        # The film gathers above the balls into a neck 105 below the top (where the rope is tied
+        # at stage 4), with the loose end of the film flaring out above it.
+        neck_y, neck_w, flare_h, flare_w = {2: (50, 120, 30, 10), 3: (80, 60, 50, 30), 4: (105, 16, 70, 44)}[stage]
+        ny = -H / 2 + neck_y
+        side = W / 2 - 10
+        ctx.move_to(-neck_w, ny)
+        ctx.curve_to(-neck_w - 30, ny + 10, -side, ny + 20, -side, ny + 0.45 * (bottom - ny))
+        ctx.curve_to(-side, bottom - 40, -W * 0.3, bottom, 0, bottom)
+        ctx.curve_to(W * 0.3, bottom, side, bottom - 40, side, ny + 0.45 * (bottom - ny))
+        ctx.curve_to(side, ny + 20, neck_w + 30, ny + 10, neck_w, ny)
+        ctx.line_to(neck_w + flare_w, ny - flare_h)
+        ctx.line_to(-neck_w - flare_w, ny - flare_h)
     ctx.close_path()
     if p["part"] == "back":
         paint(ctx, hexrgb("#EAF6FF"), lw=3, alpha=0.55)
@@ -1814,6 +1825,13 @@ def d_membrane(ctx, W, H, p):
         ctx.set_line_width(3)
         ctx.stroke()
         shine(ctx, -W * 0.25, 0, 8, H * 0.2, 0.5)
+        if stage == 4:  # the rope's bow around the neck
+            ny = -H / 2 + 105
+            for sx in (-1, 1):
+                ellipse(ctx, sx * 26, ny, 24, 13)
+                paint(ctx, hexrgb("#FF6F9C"), lw=2)
+            ellipse(ctx, 0, ny, 11, 11)
+            paint(ctx, hexrgb("#FF6F9C"), lw=2)
 
 
 def d_stick(ctx, W, H, p):
