@@ -22,6 +22,7 @@
 #include "engine/node/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/render/ClippingNode.h"
+#include "engine/render/Image.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -32,6 +33,7 @@
 #include "lines/batter/DovrinCakepopDecScene.h"
 #include "scene/baseScene/DialogLayer.h"
 #include "testing/AudioRecording.h"
+#include "testing/Pixels.h"
 #include "testing/TestHost.h"
 #include "tools/BowlNode.h"
 #include "tools/ButterNode.h"
@@ -515,4 +517,25 @@ TEST_F(DipSceneTest, BackThenYesGoesHome) {
     host.pressBack();
     tapDialogButton(DialogLayer::kYesButtonName);
     EXPECT_EQ(SceneManager::getInstance()->requestCount(), 1);
+}
+
+// Real pixels: before the dip the middle of the pop shows a cake stripe over the dark body; once
+// it has come up out of the bowl, the chosen chocolate's coating.
+TEST_F(DipSceneTest, TheStripesShowBeforeTheDipAndTheCoatingAfterIt) {
+    Image coatingPicture;
+    ASSERT_TRUE(coatingPicture.load("res/cake_pop/step8/cake_pop/cake_pop1.png"));
+    const Color4B coating = Pixels::fromImage(coatingPicture).at(132, 150);
+    ASSERT_EQ(coating.a, 255);
+
+    open();
+    playToTheDip(1);
+    // Drawn from here on only: the play up to the dip needs no pictures.
+    if (!HeadlessGL::ensure()) GTEST_SKIP() << "no headless GL context";
+    host.step();
+    const Color4B before = eng::testing::readFrame().probe(kCakePop);
+    EXPECT_FALSE(eng::testing::near(before, coating, 24)) << "the dark body shows through the stripes";
+
+    host.drag(kCakePop, kCakePop + Point(0, -60), 4);
+    host.advance(2.85);  // up and upright at (320, 620), the bowl still leaving
+    EXPECT_TRUE(eng::testing::near(eng::testing::readFrame().probe(Point(320, 620)), coating, 8));
 }
