@@ -201,9 +201,11 @@ void DovrinCakePopDipScene::showMix() {
 void DovrinCakePopDipScene::armStirrer() {
     state().firstReport = true;
     state().voicePending = true;
-    _stirrer->touchTagCall = [this](int) {
-        _bowl->setContentInMaskVisible(kInBowl, nullptr, false, true);
-        _stirrer->touchTagCall = nullptr;
+    MixSpoonNode* stirrer = _stirrer;
+    BowlNode* pot = _bowl;
+    stirrer->touchTagCall = [stirrer, pot](int) {
+        pot->setContentInMaskVisible(kInBowl, nullptr, false, true);
+        stirrer->touchTagCall = nullptr;
     };
     _stirrer->mixProgressCall = [this](float percent) { onStirProgress(percent); };
     _stirrer->mixReleaseCall = [] { SoundConfig::getInstance()->stopLoopEffect(); };

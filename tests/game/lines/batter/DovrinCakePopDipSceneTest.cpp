@@ -274,6 +274,13 @@ TEST_F(DipSceneTest, ThePickedChocolateIsStoredAtOnceAndShownEverywhere) {
         EXPECT_TRUE(host.logContains(std::to_string(chocolate) + " btn"));
         EXPECT_FALSE(dip->_pickerList->isVisible());
         EXPECT_FALSE(dip->_pickerList->isEnabled());
+        // The hidden bar takes no second pick.
+        host.clearLog();
+        host.tap(Point(111, 734));
+        host.tap(Point(555, 734));
+        host.step();
+        EXPECT_EQ(store()->getDovrincakepopFood(), expected);
+        EXPECT_FALSE(host.logContains(" btn"));
 
         const std::string c = std::to_string(chocolate);
         ASSERT_NE(dip->_chocolateBar, nullptr);
