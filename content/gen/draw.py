@@ -1781,9 +1781,10 @@ def d_cakeball(ctx, W, H, p):
     stage = int(p["stage"])
     r = rng("cake", p["col"])
     if stage == 4:
-        ellipse(ctx, 0, 0, 62, 62)
+        # Nearly fills its frame: scaled 1.4, four of these make the stripes of a whole cake pop.
+        ellipse(ctx, 0, 0, 84, 74)
         paint(ctx, col, lw=3)
-        shine(ctx, -18, -28, 18, 8, 0.5)
+        shine(ctx, -24, -34, 24, 10, 0.5)
         return
     n = [0, 26, 14, 6][stage]
     spread = [0, 1.0, 0.75, 0.55][stage]
