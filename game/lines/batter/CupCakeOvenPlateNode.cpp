@@ -1,5 +1,7 @@
 #include "lines/batter/CupCakeOvenPlateNode.h"
 
+#include <cstdio>
+
 #include "component/makeComponent/basicComponent/ComponetFade.h"
 #include "core/ESDataManager.h"
 #include "engine/actions/Actions.h"
