@@ -32,13 +32,6 @@ std::string halfTurn(double cx, double cy) {
     return s + line;
 }
 
-// The index of the first line at or after `from` that contains the text, or -1.
-int lineIndex(const std::vector<std::string>& lines, const std::string& text, int from) {
-    for (int i = std::max(0, from); i < static_cast<int>(lines.size()); ++i)
-        if (lines[i].find(text) != std::string::npos) return i;
-    return -1;
-}
-
 // The id at the end of an "Audio: effect ... id=N" line.
 std::string idOf(const std::string& line) {
     const size_t at = line.rfind("id=");
