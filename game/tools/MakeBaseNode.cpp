@@ -20,9 +20,11 @@ bool MakeBaseNode::init() { return Node::init(); }
 
 Size MakeBaseNode::getContentSize() const { return _contentNode ? _contentNode->getContentSize() : Size(); }
 
-ComponentTouchMoveToTarget* MakeBaseNode::setupDragToTarget(const Point& worldPoint, bool scaleOnTouch) {
+ComponentTouchMoveToTarget* MakeBaseNode::setupDragToTarget(const Point& worldPoint, bool scaleOnTouch,
+                                                           const char* componentName) {
     _originPosition = getPosition();
     RefPtr<ComponentTouchMoveToTarget> drag = ComponentTouchMoveToTarget::create(worldPoint);
+    if (componentName) drag->setName(componentName);
     drag->setMaxDistanceForMoveToTarget(getMoveToTargetTriggerDistance());
     if (!addComponent(drag.get())) {
         log("MakeBaseNode: the tool already holds a component named \"%s\"; it cannot be dragged",

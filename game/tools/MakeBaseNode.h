@@ -51,7 +51,8 @@ protected:
     // trigger distance and answers it (null when the node refused it, with a log line). With
     // scaleOnTouch the tool grows to 1.2 while touched and shrinks back to 1.0 on release (0.3 s
     // each); a tool that reacts otherwise sets the touch callbacks itself.
-    ComponentTouchMoveToTarget* setupDragToTarget(const eng::Point& worldPoint, bool scaleOnTouch);
+    ComponentTouchMoveToTarget* setupDragToTarget(const eng::Point& worldPoint, bool scaleOnTouch,
+                                                  const char* componentName = nullptr);  // else its own name
     // The grow and shrink of a touched tool, for tools that add steps of their own around them.
     void scaleForTouchBegan();
     void scaleForTouchEnded();
