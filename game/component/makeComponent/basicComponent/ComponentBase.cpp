@@ -45,3 +45,14 @@ void ComponentBase::detachTouchListener(EventListenerTouchOneByOne* listener) {
     listener->onTouchEnded = nullptr;
     listener->onTouchCancelled = nullptr;
 }
+
+void ComponentBase::listenAtFixedPriority(EventListenerTouchOneByOne* listener, int priority,
+                                          std::function<bool(Touch*)> began, std::function<void(Touch*)> moved,
+                                          std::function<void(Touch*)> ended) {
+    listener->onTouchBegan = [began = std::move(began)](Touch* t, Event*) { return began(t); };
+    listener->onTouchMoved = [moved = std::move(moved)](Touch* t, Event*) { moved(t); };
+    listener->onTouchEnded = [ended](Touch* t, Event*) { ended(t); };
+    listener->onTouchCancelled = [ended = std::move(ended)](Touch* t, Event*) { ended(t); };
+    listener->setSwallowTouches(false);
+    if (!listener->isRegistered()) dispatcher()->addEventListenerWithFixedPriority(listener, priority);
+}

@@ -14,6 +14,7 @@ class EventListener;
 class EventListenerTouchOneByOne;
 class Node;
 class Scheduler;
+class Touch;
 }  // namespace eng
 
 class ComponentBase : public eng::Component {
@@ -43,6 +44,11 @@ protected:
     // Unregisters a touch listener and clears its callbacks, so that a listener still held
     // elsewhere no longer calls into the component; null is fine.
     static void detachTouchListener(eng::EventListenerTouchOneByOne* listener);
+    // Points the listener at the handlers (a cancel counts as an end) and registers it, not
+    // swallowing, at the fixed priority unless it is registered already.
+    static void listenAtFixedPriority(eng::EventListenerTouchOneByOne* listener, int priority,
+                                      std::function<bool(eng::Touch*)> began, std::function<void(eng::Touch*)> moved,
+                                      std::function<void(eng::Touch*)> ended);
 
     // Calls a callback member through a copy, so the callback may clear or replace itself.
     template <class Fn, class... Args>

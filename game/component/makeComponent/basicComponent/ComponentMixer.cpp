@@ -29,12 +29,9 @@ ComponentMixer::~ComponentMixer() {
 
 void ComponentMixer::start() {
     if (!_owner) return;
-    _listener->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
-    _listener->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
-    _listener->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
-    _listener->onTouchCancelled = [this](Touch* t, Event*) { onTouchEnded(t); };
-    _listener->setSwallowTouches(false);
-    if (!_listener->isRegistered()) dispatcher()->addEventListenerWithFixedPriority(_listener.get(), -1);
+    listenAtFixedPriority(
+        _listener.get(), -1, [this](Touch* t) { return onTouchBegan(t); }, [this](Touch* t) { onTouchMoved(t); },
+        [this](Touch* t) { onTouchEnded(t); });
 }
 
 void ComponentMixer::stop() {
