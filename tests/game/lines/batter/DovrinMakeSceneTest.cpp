@@ -291,7 +291,8 @@ TEST_F(DovrinMakeTest, StirringWithEitherStirrerHandsOverByTheFood) {
         EXPECT_LE(effects(StirRule::kKeepStirringVoice), 1);
         EXPECT_EQ(chosen->mixProgressCall, nullptr);
         EXPECT_TRUE(shows(content("mix"), "mixture7.png") || content("mix")->getChildrenCount() > 0);
-        ASSERT_TRUE(host.runUntil([&] { return host.runningScene() != screen->getParent(); }, 3.0));
+        RefPtr<Node> batterScene(screen->getParent());
+        ASSERT_TRUE(host.runUntil([&] { return host.runningScene() != batterScene.get(); }, 3.0));
         host.step();
         EXPECT_STREQ(host.runningScene()->getChildren().at(0)->typeName(), c.next);
     }
