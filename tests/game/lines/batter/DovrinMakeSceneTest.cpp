@@ -10,6 +10,7 @@
 #include "lines/batter/DovrinCakePopMakeScene.h"
 #include "lines/batter/DovrinCupcakeChooseColorScene.h"
 #include "scene/baseScene/DialogLayer.h"
+#include "testing/Pixels.h"
 
 namespace eng {
 namespace {
@@ -52,6 +53,24 @@ TEST_F(DovrinMakeTest, FirstIngredientsInAnyOrderAdvanceOnceWhenTheThirdIsDone) 
         EXPECT_EQ(effects("sound/sound1/add sugar.mp3"), 1);
         EXPECT_TRUE(AudioRecording::liveLoops().empty()) << "every loop stopped";
     }
+}
+
+// On real pixels: what the first step pours shows in the bowl, through its front wall.
+TEST_F(DovrinMakeTest, IngredientsShowInTheBowlOnTheScreen) {
+    ASSERT_TRUE(testing::HeadlessGL::ensure(640, 960));
+    start();
+    // Inside the bowl, below its rim: the bowl's middle, where the heaps lie.
+    const Point c = screen->getBowl()->getPosition();
+    const Rect inside(c.x - 120, c.y - 40, 240, 80);
+    host.step();
+    const testing::Pixels empty = testing::readFrame();
+    playFirstStep();
+    tool<BowlNode>()->setVisible(false);  // the sugar bowl of the next step stays out of the way
+    host.step();
+    const testing::Pixels filled = testing::readFrame();
+    const size_t changed = filled.mismatchesUp(empty, inside, 20);
+    EXPECT_GT(changed, static_cast<size_t>(inside.size.width * inside.size.height * 0.3f))
+        << "the milk, powder and salt show through the bowl's front";
 }
 
 // All three at once: the powder's finish stops every effect, the milk's loop too.
