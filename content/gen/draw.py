@@ -1436,7 +1436,8 @@ def d_vessel(ctx, W, H, p):
         ctx.rectangle(-W / 2, rim_y + ry * 0.35, W, H)
         ctx.clip()
         body_path()
-        paint(ctx, col, lw=4)
+        # a glass wall ("alpha" below 1) lets the contents show through
+        paint(ctx, col, lw=4, alpha=float(p.get("alpha", 1.0)))
         ctx.restore()
         ctx.new_path()
         ctx.save()
