@@ -1,5 +1,7 @@
 #include "lines/batter/DovrinCakePopDipScene.h"
 
+#include "lines/batter/StirRule.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -46,8 +48,7 @@ constexpr float kFlySeconds = 0.8f;
 // Process-wide, one scene at a time: the stir flags (set when the stirrer arrives) and the dip's
 // downward-drag sum (reset when the dip becomes possible).
 struct DipState {
-    bool firstReport = true;
-    bool voicePending = true;
+    StirRule::Flags stir;
     int downwardSum = 0;
 };
 
@@ -199,8 +200,7 @@ void DovrinCakePopDipScene::showMix() {
 }
 
 void DovrinCakePopDipScene::armStirrer() {
-    state().firstReport = true;
-    state().voicePending = true;
+    state().stir.arm();
     MixSpoonNode* stirrer = _stirrer;
     BowlNode* pot = _bowl;
     stirrer->touchTagCall = [stirrer, pot](int) {
@@ -220,27 +220,18 @@ void DovrinCakePopDipScene::armStirrer() {
 }
 
 void DovrinCakePopDipScene::onStirProgress(float percent) {
-    if (state().firstReport) {
-        initProgressTimer();
-        state().firstReport = false;
+    StirRule::Work work;
+    work.first = [this] {
         TipsUIController::getInstance()->removeAllTips();
         for (Node* node : _nodeList) node->runAction(Sequence::create(FadeOut::create(0.3f), RemoveSelf::create()));
         _nodeList.clear();
-    }
-    SoundConfig::getInstance()->playLoopEffect(kStirLoop);
-    const int r = Random::uniformInt(30, 50);
-    if (static_cast<float>(r) < percent && state().voicePending) {
-        playOnce(kKeepStirringVoice);
-        state().voicePending = false;
-    }
-    if (_progressTimer) _progressTimer->setPercentage(percent);
-    if (percent > 99.f) onStirDone();
+    };
+    work.end = [this] { onStirDone(); };
+    StirRule::report(this, _stirrer, state().stir, percent, work);
 }
 
+// The stirring has ended (bar, loop and progress callback already taken down): everything leaves.
 void DovrinCakePopDipScene::onStirDone() {
-    removeProgressTimer();
-    SoundConfig::getInstance()->stopLoopEffect();
-    _stirrer->mixProgressCall = nullptr;
     ActionHelper::moveOutofSceneAndRemoveSelf(_stirrer, kActionDirectionLeft);
     _stirrer = nullptr;
     BowlNode* pot = _bowl;

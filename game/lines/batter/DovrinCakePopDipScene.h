@@ -35,8 +35,6 @@ public:
     static constexpr const char* kUndippedPicture = "res/cake_pop/step8/cake_pop/cake_pop1.png";
 
     static constexpr const char* kTapSound = "sound/sound1/butter_add.mp3";
-    static constexpr const char* kStirLoop = "Liquid mixing.mp3";
-    static constexpr const char* kKeepStirringVoice = "sound/voice over1/Keep stirring until its even.mp3";
     static constexpr const char* kDipSound = "sound/sound1/strawin.mp3";
 
     static constexpr int kChocolateCount = 6;
