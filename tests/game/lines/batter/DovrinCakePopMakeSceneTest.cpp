@@ -32,6 +32,7 @@
 #include "lines/batter/DovrinCakePopPressScene.h"
 #include "scene/baseScene/DialogLayer.h"
 #include "testing/AudioRecording.h"
+#include "testing/Pixels.h"
 #include "testing/TestHost.h"
 #include "tools/BowlNode.h"
 #include "tools/MixSpoonNode.h"
@@ -438,11 +439,49 @@ TEST_F(CakePopMakeSceneTest, TheOvenBakesForSixteenPointFourSecondsThenThePressi
         EXPECT_NE(wells[w]->getComponent(CakepopOvenPlateNode::kFadeName), nullptr);
     }
     const int dingsBefore = countOf(effects(), Make::kDingSound);  // the dials ding too
+    // On the screen, through the oven's window: each well shows its raw batter now, the baked
+    // batter once the fade is over.
+    const bool drawn = eng::testing::HeadlessGL::ensure();
+    // The summed colour of a 24 x 24 patch round each well's centre.
+    using Patch = std::vector<int>;
+    std::vector<Patch> raw;
+    auto wellPixels = [&] {
+        std::vector<Patch> out;
+        const eng::testing::Pixels frame = eng::testing::readFrame();
+        for (Sprite* well : wells) {
+            const Point at = well->convertToWorldSpaceAR(Point());
+            Patch sum{0, 0, 0};
+            for (int dy = -12; dy < 12; ++dy)
+                for (int dx = -12; dx < 12; ++dx) {
+                    const Color4B c = frame.atUp(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+                    sum[0] += c.r;
+                    sum[1] += c.g;
+                    sum[2] += c.b;
+                }
+            for (int& channel : sum) channel /= 24 * 24;
+            out.push_back(sum);
+        }
+        return out;
+    };
+    if (drawn) {
+        host.step();
+        raw = wellPixels();
+    }
     host.advance(8.2);
     EXPECT_NEAR(knob->getRotation(), 90.f, 3.f) << "the timer knob halfway back";
     host.advance(16.0 - 8.2 + 0.05);
     for (Sprite* well : wells)
         EXPECT_TRUE(static_cast<ComponetFade*>(well->getComponent(CakepopOvenPlateNode::kFadeName))->isFadeFinished());
+    if (drawn) {
+        const std::vector<Patch> baked = wellPixels();
+        for (size_t w = 0; w < wells.size(); ++w) {
+            SCOPED_TRACE(w);
+            int change = 0;
+            for (int ch = 0; ch < 3; ++ch) change += std::abs(raw[w][ch] - baked[w][ch]);
+            EXPECT_GT(change, 4) << "the well looks baked on the screen";
+            EXPECT_NE(raw[w], raw[(w + 1) % wells.size()]) << "each well shows its own colour";
+        }
+    }
     EXPECT_EQ(countOf(effects(), Make::kDingSound), dingsBefore);
     EXPECT_TRUE(AudioRecording::isLooping(Make::kOvenLoop));
     host.advance(0.4);
