@@ -463,17 +463,21 @@ TEST_F(CakePopMakeSceneTest, TheOvenBakesForSixteenPointFourSecondsThenThePressi
         }
         return out;
     };
+    // Drawing every frame of the bake is slow: only the two frames looked at are drawn.
     if (drawn) {
         host.step();
         raw = wellPixels();
+        eng::testing::HeadlessGL::shutdown();
     }
     host.advance(8.2);
     EXPECT_NEAR(knob->getRotation(), 90.f, 3.f) << "the timer knob halfway back";
     host.advance(16.0 - 8.2 + 0.05);
     for (Sprite* well : wells)
         EXPECT_TRUE(static_cast<ComponetFade*>(well->getComponent(CakepopOvenPlateNode::kFadeName))->isFadeFinished());
-    if (drawn) {
+    if (drawn && eng::testing::HeadlessGL::ensure()) {
+        host.step();
         const std::vector<Patch> baked = wellPixels();
+        eng::testing::HeadlessGL::shutdown();
         for (size_t w = 0; w < wells.size(); ++w) {
             SCOPED_TRACE(w);
             int change = 0;
