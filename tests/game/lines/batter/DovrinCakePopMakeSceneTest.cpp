@@ -22,6 +22,7 @@
 #include "engine/node/Scene.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/ProgressTimer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
@@ -467,17 +468,17 @@ TEST_F(CakePopMakeSceneTest, TheOvenBakesForSixteenPointFourSecondsThenThePressi
     if (drawn) {
         host.step();
         raw = wellPixels();
-        eng::testing::HeadlessGL::shutdown();
+        Renderer::uninstallHooks();
     }
     host.advance(8.2);
     EXPECT_NEAR(knob->getRotation(), 90.f, 3.f) << "the timer knob halfway back";
     host.advance(16.0 - 8.2 + 0.05);
     for (Sprite* well : wells)
         EXPECT_TRUE(static_cast<ComponetFade*>(well->getComponent(CakepopOvenPlateNode::kFadeName))->isFadeFinished());
-    if (drawn && eng::testing::HeadlessGL::ensure()) {
+    if (drawn) {
+        eng::testing::HeadlessGL::renderer()->installHooks();
         host.step();
         const std::vector<Patch> baked = wellPixels();
-        eng::testing::HeadlessGL::shutdown();
         for (size_t w = 0; w < wells.size(); ++w) {
             SCOPED_TRACE(w);
             int change = 0;
