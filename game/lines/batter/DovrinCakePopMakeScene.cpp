@@ -59,8 +59,7 @@ const Point kCupsAside(-500, -500);
 
 }  // namespace
 
-bool DovrinCakePopMakeScene::s_firstMixReport = true;
-bool DovrinCakePopMakeScene::s_mixVoicePending = true;
+StirRule::Flags DovrinCakePopMakeScene::s_stirFlags;
 
 Scene* DovrinCakePopMakeScene::scene() {
     Scene* scene = Scene::create();
@@ -72,10 +71,7 @@ DovrinCakePopMakeScene* DovrinCakePopMakeScene::create() { return createAndInit<
 
 DovrinCakePopMakeScene::DovrinCakePopMakeScene() {
     if (!ResetRegistry::has("DovrinCakePopMakeScene.stirFlags"))
-        ResetRegistry::add("DovrinCakePopMakeScene.stirFlags", [] {
-            s_firstMixReport = true;
-            s_mixVoicePending = true;
-        });
+        ResetRegistry::add("DovrinCakePopMakeScene.stirFlags", [] { s_stirFlags.arm(); });
     _stepMap.emplace("stepPourInCup", [this] { stepPourInCup(); });
     _stepMap.emplace("stepChooseColor", [this] { stepChooseColor(); });
     _stepMap.emplace("stepPourInMould", [this] { stepPourInMould(); });
@@ -303,8 +299,7 @@ void DovrinCakePopMakeScene::showMixCup(int color) {
 
 void DovrinCakePopMakeScene::armStirrer(BowlNode* cup, MixSpoonNode* stirrer, int color) {
     stirrer->setLocalZOrder(11);
-    s_firstMixReport = true;
-    s_mixVoicePending = true;
+    s_stirFlags.arm();
     stirrer->touchTagCall = [stirrer](int) { stirrer->touchTagCall = nullptr; };
     stirrer->mixProgressCall = [this, cup, stirrer](float percent) { onMixProgress(cup, stirrer, percent); };
     stirrer->mixReleaseCall = [] { SoundConfig::getInstance()->stopLoopEffect(); };
@@ -320,31 +315,21 @@ void DovrinCakePopMakeScene::armStirrer(BowlNode* cup, MixSpoonNode* stirrer, in
 }
 
 void DovrinCakePopMakeScene::onMixProgress(BowlNode* cup, MixSpoonNode* stirrer, float percent) {
-    if (s_firstMixReport) {
-        initProgressTimer();
-        s_firstMixReport = false;
+    StirRule::Work work;
+    work.first = [this, cup] {
         if (Node* batter = cup->getMaskNode()->getChildByName(cupBatterName(_cupIndex))) batter->setVisible(false);
         cup->setContentInMaskVisible("mix", nullptr, false, false);
         tips()->removeAllTips();
         for (Node* node : _nodeList) node->runAction(Sequence::create(FadeOut::create(0.3f), RemoveSelf::create()));
         _nodeList.clear();
-    }
-    if (_progressTimer) _progressTimer->setPercentage(percent);
-    SoundConfig::getInstance()->playLoopEffect(kMixingLoop);
-    const int r = Random::uniformInt(30, 50);
-    if (static_cast<float>(r) < percent && s_mixVoicePending) {
-        playOnce(kKeepStirringVoice);
-        s_mixVoicePending = false;
-    }
-    if (percent <= 99.f) return;
-
-    removeProgressTimer();
-    if (ComponentTouchMove* drag = stirrer->getCTouch()) drag->setEnabled(false);
-    stirrer->setVisible(false);
-    stepFinishEffect(cup, [this, cup, stirrer] { cupColored(cup, stirrer); }, design(320, 400));
-    SoundConfig::getInstance()->stopLoopEffect();
-    ++_cupIndex;
-    stirrer->mixProgressCall = nullptr;
+    };
+    work.end = [this, cup, stirrer] {
+        if (ComponentTouchMove* drag = stirrer->getCTouch()) drag->setEnabled(false);
+        stirrer->setVisible(false);
+        stepFinishEffect(cup, [this, cup, stirrer] { cupColored(cup, stirrer); }, design(320, 400));
+        ++_cupIndex;
+    };
+    StirRule::report(this, stirrer, s_stirFlags, percent, work);
 }
 
 void DovrinCakePopMakeScene::cupColored(BowlNode* cup, MixSpoonNode* stirrer) {

@@ -17,6 +17,8 @@
 // The colour list is the only thing the screen writes to the data store.
 #pragma once
 
+#include "lines/batter/StirRule.h"
+
 #include <cstdint>
 #include <string>
 
@@ -63,12 +65,11 @@ public:
 
     static constexpr const char* kPourCupsVoice = "sound/voice over1/Slowly pour the cake mixture.mp3";
     static constexpr const char* kColorVoice = "sound/voice over1/Then choose your favorite colors.mp3";
-    static constexpr const char* kKeepStirringVoice = "sound/voice over1/Keep stirring until its even.mp3";
+    static constexpr const char* kKeepStirringVoice = StirRule::kKeepStirringVoice;
     static constexpr const char* kPourMouldVoice = "sound/voice over1/Slowly pour the mixture into the cup.mp3";
     static constexpr const char* kBakeVoice = "sound/voice over1/Now bake your food about 30 minutes.mp3";
     static constexpr const char* kPourSound = "sound/sound1/Pouring sauce.mp3";
     static constexpr const char* kDropSound = "sound/sound1/Water drop.mp3";
-    static constexpr const char* kMixingLoop = "Liquid mixing.mp3";
     static constexpr const char* kOvenLoop = "sound/sound1/oven1.mp3";
     static constexpr const char* kDingSound = "sound/sound1/microwaveding_1.mp3";
 
@@ -129,8 +130,7 @@ public:
     // The stirrer of the cup being stirred (a child of the cup), null outside the stirring.
     MixSpoonNode* _stirrer = nullptr;
     // One pair for the process, shared by the four cups; both set whenever a stirrer is armed.
-    static bool s_firstMixReport;
-    static bool s_mixVoicePending;
+    static StirRule::Flags s_stirFlags;
 
 protected:
     DovrinCakePopMakeScene();
