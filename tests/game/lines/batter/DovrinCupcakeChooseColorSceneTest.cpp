@@ -30,6 +30,7 @@
 #include "lines/batter/DovrinCupcakeChooseColorScene.h"
 #include "scene/baseScene/DialogLayer.h"
 #include "testing/AudioRecording.h"
+#include "testing/Pixels.h"
 #include "testing/TestHost.h"
 #include "tools/BowlNode.h"
 #include "tools/MixSpoonNode.h"
@@ -356,6 +357,22 @@ INSTANTIATE_TEST_SUITE_P(Picks, CupcakeColorPickTest,
 
 // ================================================================ mixing and the bag
 
+TEST_F(CupcakeColorSceneTest, TheColouringShowsThroughTheGlassBowl) {
+    open();
+    pickColors({9});
+    pourColoring(9);
+    ASSERT_TRUE(eng::testing::HeadlessGL::ensure(640, 960));
+    // The middle of the bowl, behind its front wall.
+    const Point behindFront(320, 270);
+    host.step();
+    const Color4B before = eng::testing::readFrame().probe(behindFront);
+    ASSERT_TRUE(host.runUntil([&] { return screen->_bowl->getChildByName("oil")->getOpacity() == 255; }, 5));
+    host.step();
+    const Color4B after = eng::testing::readFrame().probe(behindFront);
+    EXPECT_GT(std::abs(before.r - after.r) + std::abs(before.g - after.g) + std::abs(before.b - after.b), 60)
+        << "the colouring cannot be seen in the bowl";
+}
+
 TEST_F(CupcakeColorSceneTest, PouringAndStirringFollowTheStirRule) {
     open();
     pickColors({9});
@@ -559,6 +576,10 @@ TEST_P(CupcakeColorPlayTest, EveryColourIsMixedBaggedAndPipedInPickOrder) {
     EXPECT_EQ(countEffect("sound/voice over1/Keep stirring until its even.mp3"), n);
     EXPECT_EQ(countEffect("sound/sound1/Plastic bag.mp3"), 2 * n);
     EXPECT_EQ(host.countLog("======step name stepMixColor======"), 1);
+    const auto voices = AudioRecording::effectPaths();
+    EXPECT_EQ(std::count_if(voices.begin(), voices.end(),
+                            [](const std::string& p) { return p.find("sound/voice over1/good/") == 0; }),
+              n);  // one praise for each closed bag
 
     chooseCup(c.cup);
     std::vector<std::string> expected;
@@ -576,6 +597,8 @@ TEST_P(CupcakeColorPlayTest, EveryColourIsMixedBaggedAndPipedInPickOrder) {
         4));
     EXPECT_EQ(record().colors, c.colors);
     EXPECT_EQ(record().cupIndex, c.cup);
+    EXPECT_EQ(countEffect("sound/voice over1/Choose the colors.mp3"), 1);
+    EXPECT_EQ(countEffect("sound/voice over1/decoration/See all those fancy cups.mp3"), 1);
     for (int k = 1; k <= n; ++k) EXPECT_EQ(host.countLog("_colorIndex " + std::to_string(k) + " ===="), 2) << k;
     EXPECT_EQ(host.countLog("num " + std::to_string(n) + " ===="), 2 * n);
 }
