@@ -1430,7 +1430,8 @@ def d_vessel(ctx, W, H, p):
         ctx.set_line_width(3)
         ctx.stroke()
     else:
-        # the front: the outer wall below the rim's middle, so contents show inside the rim
+        # the front: the outer wall below the rim's middle, so contents show inside the rim; a
+        # glass front ("alpha" below 1) also shows the contents that lie below the rim
         ctx.new_path()
         ctx.save()
         ctx.rectangle(-W / 2, rim_y + ry * 0.35, W, H)
