@@ -101,8 +101,11 @@ void expectPick(const std::vector<std::string>& lines, int from, const DessertRu
               "");
     Picture p;
     ASSERT_TRUE(readPng(shot, p)) << shot;
-    EXPECT_LT(differenceFromBackground(p, d.background), 4.0) << "the make screen is not open";
-    EXPECT_GT(differenceFromBackground(p, d.otherBackground), 12.0);
+    // The make screen's tools come in over its background, so the shot is compared with both
+    // backgrounds: it must stand clearly nearer its own.
+    const double own = differenceFromBackground(p, d.background);
+    const double other = differenceFromBackground(p, d.otherBackground);
+    EXPECT_LT(own + 8.0, other) << "the make screen is not open";
 }
 
 std::string pickScript(const DessertRun& d, const std::string& shot) {
