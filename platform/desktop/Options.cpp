@@ -148,6 +148,7 @@ Script commands, one a line, "#" starts a comment; points are in design coordina
   screenshot FILE         save the last frame as a PNG picture
   expect "TEXT" S         wait up to S seconds for a log line containing TEXT (lines since the
                           previous expect's match count); if none comes, the run fails
+  memory                  log the resident memory of the program ("Memory: resident N kB")
 
 Exit codes: 0 done, 1 an expectation failed, 2 bad options or a bad script line, 3 the program
 could not start (no drawing surface, or the named scene could not be made).

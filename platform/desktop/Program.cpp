@@ -493,6 +493,20 @@ void Program::enterForeground() {
 
 bool Program::screenshot(const std::string& path) { return saveFrame(path); }
 
+// The resident set size as the kernel counts it ("VmRSS" of /proc/self/status).
+void Program::reportMemory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        long kb = 0;
+        if (std::sscanf(line.c_str(), "VmRSS: %ld kB", &kb) == 1) {
+            log("Memory: resident %ld kB", kb);
+            return;
+        }
+    }
+    log("Memory: resident size unknown");
+}
+
 bool Program::saveFrame(const std::string& path) {
     if (!_renderer || !_context || _renderer->targetDepth() != 1) {
         log("Screenshot: no frame to save to %s", path.c_str());

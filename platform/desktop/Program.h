@@ -45,6 +45,7 @@ public:
     void enterBackground() override;
     void enterForeground() override;
     bool screenshot(const std::string& path) override;
+    void reportMemory() override;
 
 private:
     int prepareScript();

@@ -85,6 +85,7 @@ constexpr Shape kShapes[] = {
     {"foreground", ScriptCommand::Kind::Foreground, 0, "foreground"},
     {"screenshot", ScriptCommand::Kind::Screenshot, -1, "screenshot FILE"},
     {"expect", ScriptCommand::Kind::Expect, -1, "expect \"TEXT\" S"},
+    {"memory", ScriptCommand::Kind::Memory, 0, "memory"},
 };
 
 // Parses one non-empty command line; "" on success, else what is wrong.
@@ -228,6 +229,7 @@ void ScriptRunner::expand(const ScriptCommand& c) {
     case K::Background: _ops.push_back(Op{Op::Kind::Background, &c}); break;
     case K::Foreground: _ops.push_back(Op{Op::Kind::Foreground, &c}); break;
     case K::Screenshot: _ops.push_back(Op{Op::Kind::Screenshot, &c}); break;
+    case K::Memory: _ops.push_back(Op{Op::Kind::Memory, &c}); break;
     case K::Expect: {
         Op op{Op::Kind::Expect, &c};
         op.frames = framesFor(c.args[0]);
@@ -297,6 +299,7 @@ bool ScriptRunner::runOp(const Op& op) {
     case Op::Kind::Background: _target.enterBackground(); return true;
     case Op::Kind::Foreground: _target.enterForeground(); return true;
     case Op::Kind::Screenshot: _target.screenshot(c.text); return true;
+    case Op::Kind::Memory: _target.reportMemory(); return true;
     case Op::Kind::WaitFrames:
         if (!_blocked) {
             _blocked = true;

@@ -1,7 +1,7 @@
 // Test scripts: one command a line, run against the frame loop in game time.
 //
 //   wait S | tap X Y | drag X1 Y1 X2 Y2 S | down X Y | move X Y | up X Y | tilt X Y Z | back
-//   background | foreground | screenshot FILE | expect "TEXT" S
+//   background | foreground | screenshot FILE | expect "TEXT" S | memory
 //
 // "#" starts a comment (outside quotes); blank lines are skipped. Points are design points of the
 // 640 x 960 canvas, times seconds of game time, tilts in g.
@@ -17,7 +17,7 @@
 namespace eng::desktop {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, Down, Move, Up, Tilt, Back, Background, Foreground, Screenshot, Expect };
+    enum class Kind { Wait, Tap, Drag, Down, Move, Up, Tilt, Back, Background, Foreground, Screenshot, Expect, Memory };
     Kind kind = Kind::Wait;
     int line = 0;            // 1-based line in the script
     std::string source;      // the line as written, trimmed
@@ -45,6 +45,8 @@ public:
     virtual void enterForeground() = 0;
     // Saves the last frame; false (after its own log line) when it could not.
     virtual bool screenshot(const std::string& path) = 0;
+    // Logs how much memory the process holds at this point.
+    virtual void reportMemory() = 0;
 };
 
 // Runs parsed commands. The host calls update() before the first frame and after every frame, and
@@ -82,7 +84,7 @@ public:
 
 private:
     struct Op {
-        enum class Kind { Touch, Tilt, Back, Background, Foreground, Screenshot, WaitFrames, Drag, Expect };
+        enum class Kind { Touch, Tilt, Back, Background, Foreground, Screenshot, WaitFrames, Drag, Expect, Memory };
         Op(Kind k, const ScriptCommand* c) : kind(k), command(c) {}
         Kind kind;
         const ScriptCommand* command;

@@ -1,6 +1,8 @@
 // Scripts drive the real program headless: touches, keys, tilts, background, screenshots, expects.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "DesktopRun.h"
 
 using namespace desktop_test;
@@ -232,4 +234,21 @@ TEST(DesktopScript, ALongDragIsSteppedAsItRuns) {
     ASSERT_EQ(touches.size(), 30u) << r.out;  // the press, then a move after each frame but the last
     EXPECT_EQ(touches.front(), "Probe: touch began 0.0 0.0 frame 1");
     EXPECT_EQ(touches.back(), "Probe: touch moved 0.0 0.0 frame 30");
+}
+
+// "memory" logs the program's resident size, a plausible number of kilobytes, where the script has it.
+TEST(DesktopScript, MemoryLogsTheResidentSize) {
+    TempDir dir;
+    const std::string script =
+        dir.write("memory.script", "memory\nwait 0.2\nmemory\n");
+    RunResult r = runHeadless({"--scene", "DesktopProbe", "--script", script}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    const std::vector<std::string> lines = linesStarting(r, "Memory: resident ");
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    for (const std::string& l : lines) {
+        long kb = 0;
+        ASSERT_EQ(std::sscanf(l.c_str(), "Memory: resident %ld kB", &kb), 1) << l;
+        EXPECT_GT(kb, 1000) << l;
+        EXPECT_LT(kb, 16L * 1024 * 1024) << l;
+    }
 }
