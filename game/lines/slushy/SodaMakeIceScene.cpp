@@ -8,7 +8,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/base/ResetRegistry.h"
-#include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 #include "engine/render/Sprite.h"
 #include "framework/ActionHelper.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "component/makeComponent/basicComponent/ComponetFade.h"
 #include "core/ESDataManager.h"
 #include "core/ESScrollView.h"
 #include "core/GameApplication.h"
