@@ -2516,6 +2516,18 @@ def d_arc(ctx, W, H, p):
         ctx.fill()
 
 
+# The five cell centres of each mould (offsets from the tray's centre, y up), where the tray node
+# puts its water and ice pictures.
+MOULD_CELLS = [
+    [(-132, 62), (-2, 26), (120, 58), (126, -16), (-140, -11)],
+    [(-119, 64), (4, 25), (123, 64), (135, -13), (-127, -10)],
+    [(-125, 64), (0, 22), (125, 64), (135, -13), (-135, -13)],
+    [(-125, 64), (4, 28), (127, 64), (140, -11), (-133, -12)],
+    [(-125, 64), (4, 28), (127, 64), (144, -14), (-140, -12)],
+    [(-134, 64), (-2, 25), (132, 64), (146, -14), (-143, -12)],
+]
+
+
 def d_mould(ctx, W, H, p):
     shape = int(p["shape"])
     if p.get("card"):
@@ -2526,10 +2538,9 @@ def d_mould(ctx, W, H, p):
     col = item_colour(shape + 6)
     rrect(ctx, -W / 2 + 6, -H / 2 + 10, W - 12, H - 20, 36)
     paint(ctx, col, lw=4)
-    cells = [(-143, 40), (-72, -16), (0, 64), (73, -16), (146, 40)]
-    for x, y in cells:
+    for x, y in MOULD_CELLS[(shape - 1) % 6]:
         ctx.save()
-        ctx.translate(x * (W - 40) / 340, -y * 0.8)
+        ctx.translate(x * (W - 40) / 340, -y)
         ctx.scale(0.8, 0.8)
         cube_shape(ctx, shape, 40)
         ctx.set_source_rgb(*darken(col, 0.22))
