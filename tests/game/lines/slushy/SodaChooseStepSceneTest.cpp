@@ -3,6 +3,7 @@
 // the back key's leave dialog.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "lines/slushy/SodaChooseStepScene.h"
 #include "scene/baseScene/DialogLayer.h"
 #include "testing/AudioRecording.h"
+#include "testing/Pixels.h"
 #include "testing/TestHost.h"
 #include "game/lines/slushy/SlushySceneFixture.h"
 
@@ -143,6 +145,23 @@ TEST_F(ChooseStepTest, TheCardsFollowTheStoredProgress) {
             if (!c.open[i]) host.tapNode(card(i));
         host.step();
         EXPECT_EQ(SceneManager::getInstance()->requestCount(), 0);
+    }
+}
+
+// Real pixels: a locked card is drawn grey, an open one in its colour.
+TEST_F(ChooseStepTest, ALockedCardIsDrawnGrey) {
+    open();
+    if (!HeadlessGL::ensure()) GTEST_SKIP() << "no headless GL context";
+    host.step();
+    const auto frame = eng::testing::readFrame();
+    // A corner of each card that none of its contents covers.
+    auto colourOf = [&](int stage) { return frame.probe(card(stage)->getPosition() + Point(110, 90)); };
+    auto grey = [](const Color4B& c) { return std::abs(c.r - c.g) <= 6 && std::abs(c.g - c.b) <= 6; };
+    for (int stage = 0; stage < SodaChooseStepScene::kStageCount; ++stage) {
+        SCOPED_TRACE(stage);
+        const Color4B c = colourOf(stage);
+        EXPECT_EQ(c.a, 255);
+        EXPECT_EQ(grey(c), stage != 0) << int(c.r) << "," << int(c.g) << "," << int(c.b);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "framework/QorCSVParse.h"
 #include "framework/SceneManager.h"
 #include "framework/SingleTon.h"
+#include "lines/slushy/SodaChooseStepScene.h"
 #include "lines/slushy/SodaCutFruitScene.h"
 #include "scene/baseScene/DialogLayer.h"
 #include "testing/AudioRecording.h"
@@ -295,7 +296,14 @@ TEST_F(CutFruitTest, NextMarksTheNextStageAndGoesBackToTheChooser) {
     EXPECT_EQ(Director::getInstance()->getIncomingScene(), incoming);
     host.advance(1.0);
     EXPECT_EQ(Director::getInstance()->getIncomingScene(), nullptr);
-    EXPECT_EQ(host.runningScene(), incoming);
+    ASSERT_EQ(host.runningScene(), incoming);
+    // The chooser now opens the ice stage and suggests it.
+    auto* chooser = dynamic_cast<SodaChooseStepScene*>(incoming->getChildren().at(0));
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->_stageButtons[1]->isEnabled());
+    EXPECT_FALSE(chooser->_stageButtons[2]->isEnabled());
+    host.advance(0.7);
+    EXPECT_EQ(countEffect(SodaChooseStepScene::stageVoice(1)), 1);
 }
 
 // The back key asks whether to leave; "no" closes the dialog and the cut goes on where it was.
