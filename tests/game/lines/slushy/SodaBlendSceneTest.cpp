@@ -1,0 +1,416 @@
+// The slushy's blending and pouring screen on the test host with the generated content, played as
+// a child plays it: the tray tilted until the ice drops into the jar, a juice machine picked from
+// the row and switched on, the blender started, a cup picked and the jug dragged over it and
+// tilted.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "component/makeComponent/basicComponent/ComponentCycleDisplay.h"
+#include "component/makeComponent/basicComponent/ComponentTouchMove.h"
+#include "core/ESDataManager.h"
+#include "core/ESScrollView.h"
+#include "core/GameApplication.h"
+#include "core/TipsUIController.h"
+#include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"
+#include "engine/node/Director.h"
+#include "engine/node/Scene.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "framework/SceneManager.h"
+#include "framework/SingleTon.h"
+#include "lines/slushy/IceContainerNode.h"
+#include "lines/slushy/JuiceMachine.h"
+#include "lines/slushy/SodaBlendScene.h"
+#include "scene/baseScene/DialogLayer.h"
+#include "testing/AudioRecording.h"
+#include "testing/Pixels.h"
+#include "testing/TestHost.h"
+#include "tools/BowlNode.h"
+#include "tools/LiquidNode.h"
+
+using namespace eng;
+using ::testing::EndsWith;
+
+namespace {
+
+constexpr const char* kDoor = "Open and close door.mp3";
+constexpr const char* kPouring = "Pouring soda.mp3";
+constexpr const char* kBlenderLoop = "sound/sound1/blender.mp3";
+const Point kPourPoint(436, 737);
+
+ESDataManager* store() { return SingleTon<ESDataManager>::getInstance(); }
+
+std::string pictureOf(const Sprite* s) { return s && s->getTexture() ? s->getTexture()->getPath() : std::string(); }
+
+int countEffect(const std::string& path) {
+    int n = 0;
+    for (const std::string& p : AudioRecording::effectPaths()) n += p.find(path) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+Point worldOf(const Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
+
+class BlendSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
+        const std::string dir = env && *env ? env : DOVRIN_CONTENT_DIR;
+        if (!FileUtils::fileExistsOnDisk(dir + "/res/dovrin_slushy/blender/blender1/blender1_down.png"))
+            GTEST_SKIP() << "no generated content in " << dir;
+        FileUtils::getInstance()->setResourceRoot(dir);
+        FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
+        AudioRecording::install(false);
+        host.setScrollInertia(false);
+    }
+
+    void open() {
+        Scene* s = SodaBlendScene::scene();
+        blend = dynamic_cast<SodaBlendScene*>(s->getChildren().at(0));
+        ASSERT_NE(blend, nullptr);
+        Director::getInstance()->runWithScene(s);
+        host.step();
+    }
+
+    void reopen() {
+        host.resetAll();
+        SetUp();
+        open();
+    }
+
+    // The tray has flown in and waits for the tilt.
+    void waitForTray() {
+        ASSERT_TRUE(host.runUntil(
+            [this] { return blend->_tray && TipsUIController::getInstance()->getTipNode(TipsUIController::kTipAccelerate); },
+            3.0));
+    }
+    void tiltTray() {
+        host.tilt(-0.2, 0, -1);
+        host.step();
+        host.tilt(0, 0, -1);
+    }
+    // The row of machines is down and takes taps, and its scroll hint has come to rest.
+    void waitForMachines() {
+        ASSERT_TRUE(host.runUntil([this] { return blend->_juiceList && blend->_juiceList->isEnabled(); }, 8.0));
+        host.advance(0.4);
+    }
+
+    ui::Widget* unit(ESScrollView* list, int tag) const {
+        for (ui::Widget* w : list->getItems())
+            if (w->getTag() == tag) return w;
+        return nullptr;
+    }
+    // Drags the row from an empty part of it until the unit is on the screen, then taps it.
+    void pick(ESScrollView* list, int tag, float dragY, const Point& offset = Point()) {
+        ui::Widget* w = unit(list, tag);
+        ASSERT_NE(w, nullptr);
+        for (int i = 0; i < 20 && TestHost::worldAnchor(w).x > 560.f; ++i) {
+            host.drag(Point(560, dragY), Point(330, dragY), 10);
+            host.advance(0.1);
+        }
+        for (int i = 0; i < 8 && TestHost::worldAnchor(w).x < 80.f; ++i) {
+            host.drag(Point(230, dragY), Point(500, dragY), 10);
+            host.advance(0.1);
+        }
+        host.tap(TestHost::worldAnchor(w) + offset);
+        host.step();
+    }
+    // A tap on the lower part of the machine: its top may lie under the corner buttons.
+    void pickMachine(int flavour) { pick(blend->_juiceList, flavour, 480, Point(0, -100)); }
+    JuiceMachine* machine(int flavour) const {
+        return dynamic_cast<JuiceMachine*>(unit(blend->_juiceList, flavour)->getChildByName("machine"));
+    }
+    void pressMachineButton(int flavour) { host.tap(TestHost::worldAnchor(machine(flavour)->getButton())); }
+
+    Sprite* inJar(const std::string& name) const {
+        return dynamic_cast<Sprite*>(blend->_blender->getMaskNode()->getChildByName(name));
+    }
+    std::vector<Sprite*> cubes() const {
+        std::vector<Sprite*> found;
+        for (Node* n : blend->_blender->getMaskNode()->getChildren())
+            if (n->getName() == "ice2") found.push_back(dynamic_cast<Sprite*>(n));
+        return found;
+    }
+
+    // Tilts the tray, picks the flavour and switches its machine on.
+    void playToTheJuice(int flavour) {
+        waitForTray();
+        tiltTray();
+        waitForMachines();
+        pickMachine(flavour);
+        host.advance(0.6);
+        pressMachineButton(flavour);
+    }
+    Sprite* startButton() const {
+        return blend->_startTouch ? dynamic_cast<Sprite*>(blend->_startTouch->getOwner()) : nullptr;
+    }
+    void waitForStartButton() {
+        ASSERT_TRUE(host.runUntil([this] { return startButton() != nullptr; }, 12.0));
+        host.advance(1.3);  // the jar has come back on its base
+    }
+    void playToTheCups(int flavour) {
+        playToTheJuice(flavour);
+        waitForStartButton();
+        host.tap(TestHost::worldAnchor(startButton()));
+        ASSERT_TRUE(host.runUntil([this] { return blend->_cupList && blend->_cupList->isEnabled(); }, 16.0));
+        host.advance(0.4);
+    }
+    void pickCup(int cup) { pick(blend->_cupList, cup, 240); }
+    void waitForJug() {
+        ASSERT_TRUE(host.runUntil([this] { return blend->_pourJar && blend->_pourJar->getComponent("ComponentTouchMoveToTarget"); }, 3.0));
+    }
+    // Drags the jug onto its pour point and tilts the device until it pours.
+    void pour() {
+        host.drag(worldOf(blend->_pourJar), kPourPoint, 10);
+        host.advance(0.4);  // it glides onto the point
+        host.tilt(-0.7, 0, -1);
+        host.step();
+        host.tilt(0, 0, -1);
+        host.advance(0.55);  // it turns to -75 degrees, then pours
+    }
+
+    Node* dialog() const { return host.runningScene()->getChildByTag(DialogLayer::kDialogTag); }
+    void backThenNo() {
+        host.pressBack();
+        ASSERT_NE(dialog(), nullptr);
+        host.advance(0.6);
+        Node* button = TestHost::findByName(dialog(), DialogLayer::kNoButtonName);
+        ASSERT_NE(button, nullptr);
+        host.tap(TestHost::worldAnchor(button));
+        host.advance(0.5);
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_EQ(SceneManager::getInstance()->requestCount(), 0);
+    }
+
+    TestHost host;
+    SodaBlendScene* blend = nullptr;
+};
+
+}  // namespace
+
+// The record's second list is emptied on entry, so the blender shows the crushed ice alone.
+TEST_F(BlendSceneTest, EnteringEmptiesTheCrushedPieceListAndTheJarFliesIn) {
+    ESDataManager::_soda soda = store()->getSodaFood();
+    soda.crushedPieceIds = {1, 2, 3};
+    store()->setSodaFood(soda);
+    open();
+    EXPECT_TRUE(store()->getSodaFood().crushedPieceIds.empty());
+    ASSERT_NE(blend->_blender, nullptr);
+    EXPECT_NE(blend->_blender->getMaskNode(), nullptr);
+    host.advance(0.85);
+    EXPECT_EQ(blend->_blender->getPosition(), Point(365, 325));
+    EXPECT_NE(blend->_tray, nullptr) << "the tray comes once the jar is in";
+}
+
+// Tilting the tray tips it; five cubes of the tray's shape fall into the jar one every 0.6 s, each
+// with its sound, at random places in the jar's left and right halves; 3.6 s later the tray
+// leaves and the juice machines come.
+TEST_F(BlendSceneTest, TiltingTheTrayDropsFiveCubesIntoTheJarOneAfterAnother) {
+    ESDataManager::_soda soda = store()->getSodaFood();
+    soda.iceShapeIndex = 5;
+    store()->setSodaFood(soda);
+    open();
+    waitForTray();
+    EXPECT_EQ(countEffect("voice over1/make/38 add some ice cubes.mp3"), 1);
+    EXPECT_FLOAT_EQ(blend->_tray->getScale(), 0.6f);
+    host.advance(1.0);
+    EXPECT_TRUE(cubes().empty()) << "nothing falls before the tilt";
+    AudioRecording::clear();
+
+    tiltTray();
+    host.advance(0.6);  // the tray turns to -16 degrees in 0.5 s, the cubes start
+    EXPECT_FLOAT_EQ(blend->_tray->getRotation(), -16.f);
+    EXPECT_EQ(TipsUIController::getInstance()->getTipNode(TipsUIController::kTipAccelerate), nullptr);
+    const std::vector<Sprite*> fallen = cubes();
+    ASSERT_EQ(fallen.size(), 5u);
+    ASSERT_EQ(blend->_iceCubes, fallen);
+    std::vector<Point> start;
+    for (Sprite* c : fallen) start.push_back(c->getPosition());
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        Sprite* c = fallen[static_cast<size_t>(i)];
+        EXPECT_THAT(pictureOf(c), EndsWith("res/dovrin_slushy/ice/blender_ice5.png"));
+        const float x = start[static_cast<size_t>(i)].x;
+        EXPECT_GE(x, i < 3 ? -130.f : -30.f);
+        EXPECT_LE(x, i < 3 ? -30.f : 50.f);
+        EXPECT_GE(c->getScale(), 0.75f);
+        EXPECT_LE(c->getScale(), 0.9f);
+    }
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(fallen[static_cast<size_t>(i)]->isVisible());
+        if (i < 4) {
+            EXPECT_FALSE(fallen[static_cast<size_t>(i + 1)]->isVisible());
+        }
+        EXPECT_EQ(countEffect("Ice cubes fall.mp3"), i + 1);
+        host.advance(0.6);
+    }
+    host.advance(0.3);
+    for (size_t i = 0; i < 5; ++i) {
+        const float y = fallen[i]->getPosition().y;  // from -20 to 10, down by 100
+        EXPECT_GE(y, -120.f);
+        EXPECT_LE(y, -90.f);
+    }
+    EXPECT_NE(blend->_tray, nullptr);
+    EXPECT_TRUE(host.runUntil([this] { return blend->_tray == nullptr && blend->_juiceHolder; }, 2.0));
+    EXPECT_EQ(blend->_blender->getParent(), blend->getContentLayer());
+}
+
+// Every flavour of the row is dispensed from its own machine: the record's juice colour becomes
+// the machine's tag (0 to 14) and that flavour's juice rises in the jar.
+TEST_F(BlendSceneTest, EachFlavourIsDispensedIntoTheJarAndStoredByItsNumberFromZero) {
+    for (int flavour = 0; flavour < SodaBlendScene::kFlavourCount; ++flavour) {
+        SCOPED_TRACE(flavour);
+        reopen();
+        ESDataManager::_soda before = store()->getSodaFood();
+        waitForTray();
+        tiltTray();
+        waitForMachines();
+        AudioRecording::clear();
+        pickMachine(flavour);
+        EXPECT_EQ(countEffect(kDoor), 1);
+        EXPECT_TRUE(host.logContains(std::to_string(flavour) + " btn"));
+        ESDataManager::_soda expected = before;
+        expected.crushedPieceIds.clear();
+        expected.juiceColorIndex = flavour;
+        EXPECT_EQ(store()->getSodaFood(), expected);
+
+        host.advance(0.6);
+        ASSERT_EQ(blend->_selectedMachine, unit(blend->_juiceList, flavour));
+        EXPECT_NEAR(worldOf(blend->_selectedMachine).x, 320.f, 0.5f) << "brought to the middle";
+        EXPECT_NEAR(worldOf(blend->_selectedMachine).y, 880.f - 90.f, 0.5f) << "and dropped into place";
+        pressMachineButton(flavour);
+        EXPECT_TRUE(machine(flavour)->isRunning());
+        EXPECT_EQ(countEffect(kDoor), 2);
+        EXPECT_EQ(countEffect(kPouring), 1);
+        Sprite* juice = inJar("_blender");
+        ASSERT_NE(juice, nullptr);
+        EXPECT_THAT(pictureOf(juice),
+                    EndsWith("res/dovrin_slushy/blender/blender1/blender_" + std::to_string(flavour) + ".png"));
+        EXPECT_FALSE(blend->_juiceList->isEnabled());
+        EXPECT_EQ(store()->getSodaFood().juiceColorIndex, flavour);
+    }
+}
+
+// The juice rises in 7 s; the machine is switched off and goes back, the row goes up and away, and
+// the jar leaves to come back standing on the blender base with its lid.
+TEST_F(BlendSceneTest, TheJuiceRisesForSevenSecondsThenTheJarComesBackOnTheBlender) {
+    open();
+    playToTheJuice(4);
+    Sprite* juice = inJar("_blender");
+    ASSERT_NE(juice, nullptr);
+    EXPECT_NEAR(juice->getPosition().y, -40.f - juice->getContentSize().height, 1.f);
+    JuiceMachine* m = machine(4);
+    RefPtr<JuiceMachine> keep(m);
+    host.advance(3.5);
+    EXPECT_NEAR(juice->getPosition().y, -40.f - juice->getContentSize().height / 2.f, 3.f);
+    EXPECT_TRUE(m->isRunning());
+    host.advance(3.6);
+    EXPECT_NEAR(juice->getPosition().y, -40.f, 0.01f);
+    EXPECT_TRUE(AudioRecording::liveEffects().empty()) << AudioRecording::describeAll();
+    host.advance(0.3);
+    EXPECT_FALSE(m->isRunning());
+    EXPECT_EQ(blend->_selectedMachine, nullptr);
+    EXPECT_FALSE(m->isSelected());
+    EXPECT_TRUE(host.runUntil([this] { return blend->_juiceHolder == nullptr; }, 2.0));
+    waitForStartButton();
+    EXPECT_NEAR(blend->_blender->getPosition().x, 348.f, 0.01f);
+    EXPECT_NEAR(blend->_blender->getPosition().y, 593.f, 0.01f);
+    EXPECT_THAT(pictureOf(startButton()), EndsWith("res/dovrin_slushy/blender/blender_button1.png"));
+    auto* lid = dynamic_cast<Sprite*>(blend->_blender->getChildByName("lid"));
+    ASSERT_NE(lid, nullptr);
+    EXPECT_GT(lid->getOpacity(), 0);
+    host.advance(1.0);
+    EXPECT_EQ(lid->getOpacity(), 255);
+}
+
+// What the row does with taps and drags while a machine is chosen.
+TEST_F(BlendSceneTest, MachineTapsAndDragsOfTheRow) {
+    open();
+    waitForTray();
+    tiltTray();
+    waitForMachines();
+
+    // A second tap while the first machine is still moving, or on the selected machine, does
+    // nothing; neither does its button during the first half second.
+    pickMachine(1);
+    EXPECT_TRUE(blend->_machineBusy);
+    host.clearLog();
+    host.tap(TestHost::worldAnchor(unit(blend->_juiceList, 0)) + Point(0, -100));
+    EXPECT_FALSE(host.logContains(" btn")) << "the row takes no taps while it centres the machine";
+    host.advance(0.35);
+    EXPECT_FALSE(blend->_machineBusy);
+    EXPECT_FALSE(blend->_juiceList->isEnabled());
+    pressMachineButton(1);
+    EXPECT_FALSE(machine(1)->isRunning()) << "its button waits for the row";
+    host.advance(0.2);
+    ASSERT_TRUE(blend->_juiceList->isEnabled());
+    AudioRecording::clear();
+    host.tap(TestHost::worldAnchor(unit(blend->_juiceList, 1)) + Point(0, -100));
+    EXPECT_EQ(countEffect(kDoor), 0) << "the selected machine again";
+    EXPECT_EQ(blend->_selectedMachine, unit(blend->_juiceList, 1));
+
+    // Another machine: the first goes back up, the second comes down; the record holds the second.
+    ui::Widget* first = unit(blend->_juiceList, 1);
+    pickMachine(2);
+    host.advance(0.6);
+    EXPECT_EQ(blend->_selectedMachine, unit(blend->_juiceList, 2));
+    EXPECT_FALSE(machine(1)->isSelected());
+    EXPECT_NEAR(worldOf(first).y, 880.f, 0.5f);
+    EXPECT_FLOAT_EQ(first->getScale(), 1.0f);
+    EXPECT_NEAR(worldOf(blend->_selectedMachine).y, 790.f, 0.5f);
+    EXPECT_EQ(store()->getSodaFood().juiceColorIndex, 2);
+
+}
+
+// A drag of the row that takes the selected machine 10 points or more from the middle puts it back
+// up; a smaller one keeps it. The middle is where the row's holder stands: on a wider screen that
+// is 320 plus the design offset, and a drag of a few points still keeps the machine there.
+TEST_F(BlendSceneTest, DraggingTheRowTenPointsFromItsMiddlePutsTheMachineBack) {
+    for (bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "720 x 960" : "640 x 960");
+        host.resetAll();
+        if (wide) host.setWindow(eng::testing::WindowPreset::Wide720x960);
+        SetUp();
+        open();
+        waitForTray();
+        tiltTray();
+        waitForMachines();
+        pickMachine(3);
+        host.advance(0.6);
+        ui::Widget* chosen = unit(blend->_juiceList, 3);
+        const float middle = worldOf(blend->_juiceHolder).x;
+        EXPECT_FLOAT_EQ(middle, wide ? 360.f : 320.f);
+        EXPECT_NEAR(worldOf(chosen).x, middle, 0.5f);
+        const float y = worldOf(blend->_juiceHolder).y - 400.f;  // the row below the machines
+
+        host.clearLog();
+        host.drag(Point(middle, y), Point(middle - 6, y), 3);
+        host.advance(0.4);
+        EXPECT_TRUE(host.logContains(",scroll->getContainer.x "));
+        EXPECT_NEAR(worldOf(chosen).x, middle - 6, 0.5f);
+        EXPECT_EQ(blend->_selectedMachine, chosen) << "six points off the middle";
+        EXPECT_TRUE(machine(3)->isSelected());
+
+        host.drag(Point(middle, y), Point(middle - 20, y), 5);
+        host.advance(0.4);
+        EXPECT_EQ(blend->_selectedMachine, nullptr);
+        EXPECT_FALSE(machine(3)->isSelected());
+        EXPECT_FALSE(machine(3)->isRunning());
+        EXPECT_NEAR(worldOf(chosen).y, 880.f, 0.5f) << "back up in the row";
+        EXPECT_FLOAT_EQ(chosen->getScale(), 1.0f);
+        EXPECT_EQ(store()->getSodaFood().juiceColorIndex, 3) << "the record keeps the last tap";
+        // It can be chosen again.
+        pickMachine(3);
+        host.advance(0.6);
+        EXPECT_EQ(blend->_selectedMachine, chosen);
+    }
+}
