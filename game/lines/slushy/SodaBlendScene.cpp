@@ -328,6 +328,9 @@ void SodaBlendScene::startBlend() {
         Sprite* piece = Sprite::create(path);
         _blender->addContentToMask(piece, kCrushedInJar, 99, Point(34.f, -81.f));
         RefPtr<ComponentCycleDisplay> display = ComponentCycleDisplay::create();
+        // Named before it is added (the piece files it under that name) and again after, which
+        // names the twin it has made.
+        display->setName(kCycleName);
         if (piece->addComponent(display.get())) {
             display->setName(kCycleName);
             _crushedDisplays.push_back(display.get());

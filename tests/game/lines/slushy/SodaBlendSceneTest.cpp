@@ -165,7 +165,8 @@ protected:
     }
     void pickCup(int cup) { pick(blend->_cupList, cup, 240); }
     void waitForJug() {
-        ASSERT_TRUE(host.runUntil([this] { return blend->_pourJar && blend->_pourJar->getComponent("ComponentTouchMoveToTarget"); }, 3.0));
+        ASSERT_TRUE(host.runUntil(
+            [] { return TipsUIController::getInstance()->getTipNode(TipsUIController::kTipMove) != nullptr; }, 3.0));
     }
     // Drags the jug onto its pour point and tilts the device until it pours.
     void pour() {
@@ -413,4 +414,286 @@ TEST_F(BlendSceneTest, DraggingTheRowTenPointsFromItsMiddlePutsTheMachineBack) {
         host.advance(0.6);
         EXPECT_EQ(blend->_selectedMachine, chosen);
     }
+}
+
+// The start button runs the blender once: its loop and the wait voice, the pressed picture, the
+// crushed ice alone (the record's list was emptied) cycling in the jar, the cubes bobbing and
+// fading, and the flavour's mixture rising for 9 s and filling in for 12 s. Then the jar leaves
+// to the left with everything in it and the cups come.
+TEST_F(BlendSceneTest, TheStartButtonBlendsOnceForTwelveSecondsThenTheCupsCome) {
+    open();
+    playToTheJuice(6);
+    waitForStartButton();
+    AudioRecording::clear();
+    Sprite* button = startButton();
+    host.tap(TestHost::worldAnchor(button));
+    EXPECT_TRUE(AudioRecording::isLooping(kBlenderLoop));
+    EXPECT_EQ(countEffect("voice over1/wait for seconds.mp3"), 1);
+    EXPECT_THAT(pictureOf(button), EndsWith("res/dovrin_slushy/blender/blender_button2.png"));
+    host.step();
+    host.tap(TestHost::worldAnchor(button));
+    EXPECT_EQ(countEffect(kBlenderLoop), 1) << "a second tap does nothing";
+    EXPECT_EQ(countEffect("wait for seconds.mp3"), 1);
+
+    ASSERT_EQ(blend->_crushedPieces.size(), 1u);
+    Sprite* piece = blend->_crushedPieces[0];
+    EXPECT_THAT(pictureOf(piece), EndsWith("res/3mix/1/crashedPiece/crashed_ice.png"));
+    EXPECT_EQ(piece->getComponent("cCycle"), blend->_crushedDisplays.at(0));
+    EXPECT_FLOAT_EQ(piece->getScale(), 0.f);
+    Sprite* mixture = inJar("inBlender");
+    ASSERT_EQ(mixture, blend->_mixture);
+    EXPECT_THAT(pictureOf(mixture), EndsWith("res/dovrin_slushy/blender/blender1/mixture6.png"));
+    EXPECT_EQ(mixture->getOpacity(), 30);
+    RefPtr<Sprite> keepMixture(mixture);
+    RefPtr<Sprite> keepPiece(piece);
+    std::vector<RefPtr<Sprite>> keepCubes(blend->_iceCubes.begin(), blend->_iceCubes.end());
+
+    host.advance(3.0);
+    EXPECT_FLOAT_EQ(piece->getScale(), 1.f) << "the crushed ice has come up";
+    for (const RefPtr<Sprite>& cube : keepCubes) EXPECT_EQ(cube->getOpacity(), 0);
+    host.advance(6.1);
+    EXPECT_NEAR(mixture->getPosition().y, -160.f, 0.01f) << "it rises for 9 s";
+    EXPECT_LT(mixture->getOpacity(), 255);
+    EXPECT_FALSE(host.logContains("============pour"));
+    host.advance(3.0);
+    EXPECT_NEAR(mixture->getPosition().y, -160.f, 0.01f);
+    EXPECT_EQ(mixture->getOpacity(), 255);
+    EXPECT_TRUE(host.logContains("============pour"));
+    EXPECT_FALSE(AudioRecording::isLooping(kBlenderLoop));
+    EXPECT_EQ(blend->_cupList, nullptr);
+
+    BowlNode* jar = blend->_blender;
+    ASSERT_NE(jar, nullptr);
+    RefPtr<BowlNode> keepJar(jar);
+    host.advance(1.05);
+    EXPECT_EQ(jar->getParent(), nullptr) << "gone to the left";
+    EXPECT_LT(jar->getPosition().x, 0.f);
+    EXPECT_EQ(blend->_blender, nullptr);
+    ASSERT_NE(blend->_cupList, nullptr);
+    EXPECT_EQ(countEffect("See all those fancy cups.mp3"), 1);
+}
+
+// The row of cups: cups 1 to 15, the odd ones standing 90 higher; the tapped cup goes into the
+// record and stands ready on the left with its own pictures; the row takes no second tap and
+// goes; the jug of mixture flies in.
+TEST_F(BlendSceneTest, TheTappedCupIsStoredAndStandsReadyAndTheRowGoes) {
+    for (int cup : {1, 2, 15}) {
+        SCOPED_TRACE(cup);
+        reopen();
+        playToTheCups(0);
+        ASSERT_EQ(blend->_cupList->getItems().size(), 15u);
+        for (ui::Widget* w : blend->_cupList->getItems()) {
+            EXPECT_FLOAT_EQ(w->getScale(), 0.8f);
+            EXPECT_FLOAT_EQ(w->getPosition().y, w->getTag() % 2 == 1 ? 390.f : 300.f) << w->getTag();
+        }
+        ui::Widget* item = unit(blend->_cupList, cup);
+        ESScrollView* list = blend->_cupList;
+        RefPtr<ESScrollView> keepList(list);
+        RefPtr<Node> holder(blend->_cupHolder);
+        EXPECT_EQ(holder->getTag(), 7);
+        pickCup(cup);
+        EXPECT_EQ(store()->getSodaFood().cupIndex, cup);
+        EXPECT_EQ(store()->getSodaFood().juiceColorIndex, 0);
+        EXPECT_FALSE(item->isVisible());
+        EXPECT_FALSE(list->isEnabled());
+        ASSERT_NE(blend->_cup, nullptr);
+        EXPECT_THAT(pictureOf(blend->_cup->getBottom()),
+                    EndsWith("res/dovrin_slushy/cup/cup" + std::to_string(cup) + "_2.png"));
+        EXPECT_THAT(pictureOf(blend->_cup->getFront()),
+                    EndsWith("res/dovrin_slushy/cup/cup" + std::to_string(cup) + "_1.png"));
+        EXPECT_NEAR(worldOf(blend->_cup).y, TestHost::worldAnchor(item).y, 0.5f) << "it starts where the item was";
+
+        // A second tap on another cup does nothing.
+        const int other = cup == 1 ? 2 : 1;
+        host.tap(TestHost::worldAnchor(unit(list, other)));
+        EXPECT_EQ(store()->getSodaFood().cupIndex, cup);
+
+        host.advance(0.35);
+        EXPECT_EQ(blend->_cup->getPosition(), Point(146, 437));
+        EXPECT_FLOAT_EQ(blend->_cup->getScale(), 1.0f);
+        EXPECT_EQ(holder->getParent(), nullptr) << "the row has gone with its holder";
+        EXPECT_EQ(blend->_cupList, nullptr);
+        ASSERT_NE(blend->_pourJar, nullptr);
+        EXPECT_NE(blend->_cup->getMaskNode(), nullptr);
+    }
+}
+
+// The jug of the chosen flavour is dragged onto its pour point and tilted: it swings to -75
+// degrees and the mixture rises in the cup for 8 s with the flavour's drops; then the jug goes
+// back and away, the cup comes to the middle with the praise, and 2.8 s after the jug went back
+// the screen fades to the decorating screen.
+TEST_F(BlendSceneTest, PouringFillsTheCupForEightSecondsThenTheDecoratingScreenComes) {
+    for (int flavour : {0, 14}) {
+        SCOPED_TRACE(flavour);
+        reopen();
+        playToTheCups(flavour);
+        pickCup(4);
+        waitForJug();
+        LiquidNode* jug = blend->_pourJar;
+        EXPECT_THAT(pictureOf(jug->getLiquid()),
+                    EndsWith("res/dovrin_slushy/cup/cup_mixture/cup_" + std::to_string(flavour) + ".png"));
+        EXPECT_EQ(worldOf(jug), Point(553, 396));
+        EXPECT_NE(TipsUIController::getInstance()->getTipNode(TipsUIController::kTipMove), nullptr);
+        EXPECT_EQ(countEffect("48 slowly pour the liquid mixture into the cup.mp3"), 1);
+
+        // Let go more than 700 from the point: the jug comes back and can be dragged again.
+        host.drag(worldOf(jug), Point(630, 15), 6);
+        host.advance(0.4);
+        EXPECT_EQ(worldOf(jug), Point(553, 396));
+        EXPECT_EQ(blend->_cup->getMaskNode()->getChildByName("juice"), nullptr);
+
+        host.drag(worldOf(jug), kPourPoint, 10);
+        host.advance(0.4);
+        EXPECT_EQ(worldOf(jug), kPourPoint);
+        Node* tilt = TipsUIController::getInstance()->getTipNode(TipsUIController::kTipAccelerate);
+        ASSERT_NE(tilt, nullptr);
+        EXPECT_EQ(tilt->getLocalZOrder(), 100);
+        EXPECT_EQ(tilt->getPosition(), kPourPoint - Point(250, 0));
+        EXPECT_EQ(TipsUIController::getInstance()->getTipNode(TipsUIController::kTipMove), nullptr);
+        AudioRecording::clear();
+        host.tilt(-0.7, 0, -1);
+        host.step();
+        host.tilt(0, 0, -1);
+        host.advance(0.55);
+        EXPECT_FLOAT_EQ(jug->getRotation(), -75.f);
+        EXPECT_EQ(countEffect("sound/sound1/add water.mp3"), 1);
+        auto* juice = dynamic_cast<Sprite*>(blend->_cup->getMaskNode()->getChildByName("juice"));
+        ASSERT_NE(juice, nullptr);
+        EXPECT_THAT(pictureOf(juice),
+                    EndsWith("res/dovrin_slushy/cup/cup_mixture/cup_" + std::to_string(flavour) + ".png"));
+        auto* drops = dynamic_cast<ParticleSystem*>(blend->_cup->getChildByName("particle"));
+        ASSERT_NE(drops, nullptr);
+        ASSERT_NE(drops->getTexture(), nullptr);
+        EXPECT_THAT(drops->getTexture()->getPath(), EndsWith("particle/pa/" + std::to_string(flavour) + ".png"));
+
+        // The level: one picture height down at the start, half way at 4 s, full at 8 s.
+        const float h = juice->getContentSize().height;
+        EXPECT_NEAR(juice->getPosition().y, -h, h * 0.02f);
+        host.advance(4.0);
+        EXPECT_NEAR(juice->getPosition().y, -h / 2.f, h * 0.02f);
+        host.advance(4.0);
+        EXPECT_NEAR(juice->getPosition().y, 0.f, 0.01f);
+        EXPECT_EQ(blend->_cup->getChildByName("particle"), nullptr) << "the drops stop";
+        EXPECT_EQ(SceneManager::getInstance()->requestCount(), 0);
+
+        RefPtr<LiquidNode> keepJug(jug);
+        host.advance(0.85);  // upright, back where the drag began
+        EXPECT_FLOAT_EQ(jug->getRotation(), 0.f);
+        AudioRecording::clear();
+        host.advance(0.85);
+        EXPECT_EQ(blend->_cup->getPosition(), Point(320, 520));
+        EXPECT_EQ(countEffect("sound/voice over1/good/"), 1);
+        EXPECT_EQ(countEffect("sound/sound1/all star.mp3"), 1);
+        EXPECT_EQ(jug->getParent(), nullptr) << "the jug has left to the right";
+        host.advance(1.8);  // 3.5 s after the cup was full
+        EXPECT_EQ(SceneManager::getInstance()->requestCount(), 0);
+        host.advance(0.2);
+        EXPECT_EQ(SceneManager::getInstance()->requestCount(), 1);
+        EXPECT_TRUE(host.runUntil(
+            [this] {
+                Scene* s = host.runningScene();
+                return s && !s->getChildren().empty() &&
+                       std::string(s->getChildren().at(0)->typeName()) == "SodaDecScene";
+            },
+            2.0));
+        EXPECT_EQ(store()->getSodaFood().juiceColorIndex, flavour);
+        EXPECT_EQ(store()->getSodaFood().cupIndex, 4);
+    }
+}
+
+// A juice colour that is not a flavour (a record written elsewhere) is logged once and the pour
+// shows the default flavour's mixture and drops.
+TEST_F(BlendSceneTest, AJuiceColourOutsideTheFlavoursPoursTheDefaultFlavour) {
+    open();
+    playToTheCups(2);
+    ESDataManager::_soda soda = store()->getSodaFood();
+    soda.juiceColorIndex = 40;
+    store()->setSodaFood(soda);
+    host.clearLog();
+    pickCup(3);
+    waitForJug();
+    EXPECT_THAT(pictureOf(blend->_pourJar->getLiquid()), EndsWith("res/dovrin_slushy/cup/cup_mixture/cup_1.png"));
+    pour();
+    auto* drops = dynamic_cast<ParticleSystem*>(blend->_cup->getChildByName("particle"));
+    ASSERT_NE(drops, nullptr);
+    EXPECT_THAT(drops->getTexture()->getPath(), EndsWith("particle/pa/1.png"));
+    EXPECT_EQ(host.countLog("juice colour 40 is not a flavour"), 1);
+}
+
+// The back key opens the leave dialog in every phase; "no" closes it and the phase goes on from
+// where it was.
+TEST_F(BlendSceneTest, BackThenNoLeavesEveryPhaseWhereItWas) {
+    enum Phase { Tray, Machines, Selected, Blender, Blending, Cups, Jug };
+    for (Phase phase : {Tray, Machines, Selected, Blender, Blending, Cups, Jug}) {
+        SCOPED_TRACE(static_cast<int>(phase));
+        reopen();
+        waitForTray();
+        if (phase >= Machines) {
+            tiltTray();
+            waitForMachines();
+        }
+        if (phase >= Selected) {
+            pickMachine(5);
+            host.advance(0.6);
+        }
+        if (phase >= Blender) {
+            pressMachineButton(5);
+            waitForStartButton();
+        }
+        if (phase >= Blending) host.tap(TestHost::worldAnchor(startButton()));
+        if (phase >= Cups) {
+            ASSERT_TRUE(host.runUntil([this] { return blend->_cupList && blend->_cupList->isEnabled(); }, 16.0));
+        }
+        if (phase >= Jug) {
+            host.advance(0.4);
+            pickCup(5);
+            waitForJug();
+        }
+        const ESDataManager::_soda before = store()->getSodaFood();
+        backThenNo();
+        EXPECT_EQ(store()->getSodaFood(), before);
+        AudioRecording::clear();
+        switch (phase) {
+            case Tray:
+                tiltTray();
+                EXPECT_TRUE(host.runUntil([this] { return cubes().size() == 5; }, 1.0));
+                break;
+            case Machines:
+                pickMachine(7);
+                EXPECT_EQ(store()->getSodaFood().juiceColorIndex, 7);
+                break;
+            case Selected:
+                pressMachineButton(5);
+                EXPECT_EQ(countEffect(kPouring), 1);
+                break;
+            case Blender:
+                host.tap(TestHost::worldAnchor(startButton()));
+                EXPECT_TRUE(AudioRecording::isLooping(kBlenderLoop));
+                break;
+            case Blending:
+                EXPECT_TRUE(host.runUntil([this] { return host.logContains("============pour"); }, 13.0));
+                break;
+            case Cups:
+                host.advance(0.4);
+                pickCup(6);
+                EXPECT_EQ(store()->getSodaFood().cupIndex, 6);
+                break;
+            case Jug:
+                pour();
+                EXPECT_NE(blend->_cup->getMaskNode()->getChildByName("juice"), nullptr);
+                break;
+        }
+    }
+}
+
+TEST_F(BlendSceneTest, BackThenYesGoesHome) {
+    open();
+    waitForTray();
+    host.pressBack();
+    host.advance(0.6);
+    Node* yes = TestHost::findByName(dialog(), DialogLayer::kYesButtonName);
+    ASSERT_NE(yes, nullptr);
+    host.tap(TestHost::worldAnchor(yes));
+    host.advance(0.5);
+    EXPECT_EQ(SceneManager::getInstance()->requestCount(), 1);
 }
