@@ -12,6 +12,7 @@
 
 #include "component/makeComponent/basicComponent/ComponentCycleDisplay.h"
 #include "component/makeComponent/basicComponent/ComponentTouchMove.h"
+#include "component/makeComponent/basicComponent/ComponentTurning.h"
 #include "core/ESDataManager.h"
 #include "core/ESScrollView.h"
 #include "core/GameApplication.h"
@@ -21,6 +22,7 @@
 #include "engine/node/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/render/ClippingNode.h"
+#include "engine/render/Image.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -695,5 +697,99 @@ TEST_F(BlendSceneTest, BackThenYesGoesHome) {
     ASSERT_NE(yes, nullptr);
     host.tap(TestHost::worldAnchor(yes));
     host.advance(0.5);
+    EXPECT_EQ(SceneManager::getInstance()->requestCount(), 1);
+}
+
+// Real pixels: through the cup's glass front the full cup shows the chosen flavour's mixture (the
+// glass drawn over it), where before the pour its back showed.
+TEST_F(BlendSceneTest, TheFullCupShowsTheFlavoursMixtureOnTheScreen) {
+    Image frontPicture, mixturePicture, maskPicture;
+    ASSERT_TRUE(frontPicture.load("res/dovrin_slushy/cup/cup4_1.png"));
+    ASSERT_TRUE(mixturePicture.load("res/dovrin_slushy/cup/cup_mixture/cup_9.png"));
+    ASSERT_TRUE(maskPicture.load("res/dovrin_slushy/cup/cup_mixture/shadow.png"));
+    auto atCentre = [](const Image& image, int dx, int dy) {
+        const Pixels p = Pixels::fromImage(image);
+        return p.atUp(p.width / 2 + dx, p.height / 2 + dy);
+    };
+    // A point of the glass above the middle of the cup, inside the cup's mask.
+    const int dy = 60;
+    const Color4B glass = atCentre(frontPicture, 0, dy);
+    const Color4B juice = atCentre(mixturePicture, 0, dy);
+    ASSERT_LT(glass.a, 128);
+    ASSERT_EQ(juice.a, 255);
+    ASSERT_GT(atCentre(maskPicture, 0, dy).a, 0);
+    auto over = [&](uint8_t top, uint8_t below) {
+        return static_cast<uint8_t>(std::lround((top * glass.a + below * (255 - glass.a)) / 255.0));
+    };
+    const Color4B expected(over(glass.r, juice.r), over(glass.g, juice.g), over(glass.b, juice.b), 255);
+    const Point probe(146.f, 437.f + static_cast<float>(dy));
+
+    open();
+    playToTheCups(9);
+    pickCup(4);
+    waitForJug();
+    // Drawn from here on only.
+    if (!HeadlessGL::ensure()) GTEST_SKIP() << "no headless GL context";
+    host.step();
+    const Color4B before = eng::testing::readFrame().probe(probe);
+    EXPECT_FALSE(eng::testing::near(before, expected, 24));
+    pour();
+    host.advance(8.0);
+    const Color4B after = eng::testing::readFrame().probe(probe);
+    EXPECT_TRUE(eng::testing::near(after, expected, 8))
+        << int(after.r) << " " << int(after.g) << " " << int(after.b) << " vs " << int(expected.r) << " "
+        << int(expected.g) << " " << int(expected.b);
+}
+
+// The hand crank (a blender no screen offers): turning it starts the blending and its loop, a
+// release pauses both, turning again resumes; at the end the crank stops and its handle hides.
+TEST_F(BlendSceneTest, TheHandCrankBlendsOnlyWhileItIsTurned) {
+    open();
+    host.advance(0.9);
+    blend->showManualBlender();
+    host.advance(0.4);
+    ASSERT_NE(blend->_crank, nullptr);
+    Node* handle = blend->_crank->getOwner();
+    RefPtr<Node> keepHandle(handle);
+    EXPECT_EQ(worldOf(blend->_blender), Point(447, 500));
+    AudioRecording::clear();
+    host.circle(worldOf(handle), 50, 360);
+    ASSERT_NE(blend->_mixture, nullptr);
+    EXPECT_FALSE(blend->_blendNotStarted);
+    EXPECT_EQ(countEffect(kBlenderLoop), 1);
+    EXPECT_FALSE(AudioRecording::isLooping(kBlenderLoop)) << "the release pauses it";
+    const Point paused = blend->_mixture->getPosition();
+    host.advance(2.0);
+    EXPECT_EQ(blend->_mixture->getPosition(), paused);
+
+    for (int i = 0; i < 80 && !host.logContains("============pour"); ++i) host.circle(worldOf(handle), 50, 360);
+    EXPECT_TRUE(host.logContains("============pour"));
+    EXPECT_FALSE(handle->isVisible());
+    EXPECT_FALSE(AudioRecording::isLooping(kBlenderLoop));
+    EXPECT_TRUE(host.runUntil([this] { return blend->_cupList != nullptr; }, 1.5)) << "the cups come as before";
+}
+
+// The straw choice (no screen offers it either): the tapped straw goes into the record, flies onto
+// the cup and the next button leads to the decorating screen.
+TEST_F(BlendSceneTest, TheStrawChoiceStoresTheStrawAndNextLeadsToTheDecoratingScreen) {
+    open();
+    playToTheCups(3);
+    pickCup(2);
+    host.advance(0.4);
+    blend->chooseStraw();
+    host.advance(1.2);  // the picker's scroll hint
+    ASSERT_NE(blend->_pickerList, nullptr);
+    host.tap(TestHost::worldAnchor(unit(blend->_pickerList, 2)));
+    EXPECT_TRUE(host.logContains("===item clicked 2===="));
+    EXPECT_EQ(store()->getSodaFood().strawIndex, 2);
+    EXPECT_FALSE(blend->_pickerList->isEnabled());
+    host.advance(0.9);
+    ASSERT_NE(blend->_straw, nullptr);
+    EXPECT_EQ(blend->_straw->getParent(), blend->_cup);
+    EXPECT_THAT(pictureOf(blend->_straw), EndsWith("res/dovrin_slushy/decoration/straw/straw2.png"));
+    EXPECT_TRUE(blend->_pickerList->isEnabled());
+    host.advance(0.6);
+    host.tap(TestHost::worldAnchor(blend->_nextButton) - Point(30, 30));
+    host.step();
     EXPECT_EQ(SceneManager::getInstance()->requestCount(), 1);
 }
