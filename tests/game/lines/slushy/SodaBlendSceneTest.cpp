@@ -372,6 +372,18 @@ TEST_F(BlendSceneTest, MachineTapsAndDragsOfTheRow) {
     EXPECT_NEAR(worldOf(blend->_selectedMachine).y, 790.f, 0.5f);
     EXPECT_EQ(store()->getSodaFood().juiceColorIndex, 2);
 
+    // While a drag of the row puts the machine back, a tap on another machine does nothing.
+    host.drag(Point(320, 480), Point(280, 480), 4);
+    ASSERT_TRUE(blend->_machineBusy);
+    AudioRecording::clear();
+    host.tap(TestHost::worldAnchor(unit(blend->_juiceList, 3)) + Point(0, -100));
+    EXPECT_EQ(countEffect(kDoor), 0);
+    host.advance(0.3);
+    EXPECT_EQ(blend->_selectedMachine, nullptr);
+    EXPECT_EQ(store()->getSodaFood().juiceColorIndex, 2);
+    host.tap(TestHost::worldAnchor(unit(blend->_juiceList, 3)) + Point(0, -100));
+    EXPECT_EQ(countEffect(kDoor), 1);
+    EXPECT_EQ(store()->getSodaFood().juiceColorIndex, 3);
 }
 
 // A drag of the row that takes the selected machine 10 points or more from the middle puts it back
