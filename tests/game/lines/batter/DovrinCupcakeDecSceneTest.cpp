@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,7 +171,7 @@ protected:
     }
     // Drags the topping (0 the arc, 1 and 2 the marshmallows) to its target and lets it glide on;
     // answers whether the drop hint showed while it was dragged.
-    bool place(int marshmallow) {
+    bool place(int marshmallow, const std::function<void()>& whileHeld = nullptr) {
         BowlNode* t = topping(marshmallow);
         EXPECT_NE(t, nullptr) << marshmallow;
         if (!t) return false;
@@ -178,6 +179,7 @@ protected:
         const Point to = target(marshmallow);
         host.touchBegin(1, from);
         host.step();
+        if (whileHeld) whileHeld();
         for (int k = 1; k <= 10; ++k) {
             host.touchMove(1, from + (to - from) * (static_cast<float>(k) / 10.f));
             host.step();
@@ -405,7 +407,16 @@ TEST_F(CupcakeDecTest, TheThreeToppingsInAnyOrderThenTheDecoratingScreen) {
             BowlNode* t = topping(which);
             ASSERT_NE(t, nullptr);
             AudioRecording::clear();
-            EXPECT_EQ(place(which), which > 0) << "the hint shows while a marshmallow is dragged";
+            std::function<void()> held;
+            if (order == orders.front() && i == 0) {
+                // Real pixels: the drop hint draws over the cupcake's cream once a marshmallow is held.
+                host.step();
+                held = [this, plain = testing::readFrame()] {
+                    ASSERT_TRUE(dec->_dropHint->isVisible());
+                    EXPECT_GT(testing::readFrame().mismatchesUp(plain, Rect(250, 387, 140, 100), 30), 300u);
+                };
+            }
+            EXPECT_EQ(place(which, held), which > 0) << "the hint shows while a marshmallow is dragged";
             EXPECT_FALSE(dec->_dropHint->isVisible());
             EXPECT_FALSE(t->isVisible());
             EXPECT_EQ(praises(), i + 1 == order.size() ? 1 : 0) << "only the third starts the finish";
@@ -480,11 +491,40 @@ TEST_F(CupcakeDecTest, BackThenNoLeavesEveryPhaseWhereItWas) {
                 break;
         }
     }
+    // Yes in the topping phase: home, and the plates still waiting to leave are let go of.
     reopen();
     waitForPicker();
+    pickAndLand(8);
+    toToppings();
+    place(1);
+    ASSERT_EQ(MakeNodeManager::getInstance()->getRegisteredCount(), 2u);
     host.pressBack();
     answerDialog(DialogLayer::kYesButtonName);
     EXPECT_EQ(SceneManager::getInstance()->requestCount(), 1);
+    host.advance(1.2);
+    EXPECT_STREQ(host.runningScene()->getChildren().at(0)->typeName(), "HomeScene");
+    EXPECT_EQ(MakeNodeManager::getInstance()->getRegisteredCount(), 0u);
+}
+
+// One finger at a time: a second finger tapping another cream while the first paints picks
+// nothing, and the first finger's release still stops the smear.
+TEST_F(CupcakeDecTest, ASecondFingerPicksNothingWhileTheFirstPaints) {
+    open();
+    waitForPicker();
+    pickAndLand(1);
+    host.touchBegin(1, kCanvasCentreFinger);
+    host.step();
+    host.touchMove(1, kCanvasCentreFinger + Point(20, 0));
+    host.step();
+    ASSERT_TRUE(AudioRecording::isLooping(kSmear));
+    const Point other = picker::centre(picker::item(dec->_pickerList, 2));
+    host.touchBegin(2, other);
+    host.touchEnd(2, other);
+    host.step();
+    EXPECT_EQ(store()->getDovrincupcakeFood().toppingIndex, 1);
+    EXPECT_TRUE(dec->_paintTouch->isEnabled());
+    host.touchEnd(1, kCanvasCentreFinger + Point(20, 0));
+    EXPECT_FALSE(AudioRecording::isLooping(kSmear));
 }
 
 }  // namespace eng
