@@ -2,7 +2,8 @@
 // the generated content, each frame ending with one pixel read back so the drawing is inside the
 // timing (ms per frame, wall time: the rasteriser works on threads of its own):
 //   1. the title screen (HomeScene) idling after its entrance;
-//   2. the cream screen (DovrinCupcakeDecScene) with a cream picked and its bag landed, a finger
+//   2. the cream screen (DovrinCupcakeDecScene) with a cream picked and its bag landed, idle;
+//   3. the same screen with a finger
 //      held down and moving in a zigzag across the cupcake for the whole run (600 frames, 10 s):
 //      every frame moves the bag and stamps the brush on the cream canvas, and the painted share
 //      of the cream is measured on the canvas's pixels every 0.2 s, as the screen does.
@@ -35,9 +36,9 @@ bool ready(benchmark::State& state) {
 void BM_TitleScreenFrame(benchmark::State& state) { bench::titleScreenFrames(state); }
 BENCHMARK(BM_TitleScreenFrame)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
 
-void BM_CreamPaintingFrame(benchmark::State& state) {
-    TestHost host;
-    if (!ready(state)) return;
+// The cream screen with cream 1 picked and its bag landed: the painting can start.
+DovrinCupcakeDecScene* openCreamScreen(TestHost& host, benchmark::State& state) {
+    if (!ready(state)) return nullptr;
     AudioRecording::install(false);
     host.setScrollInertia(false);
     Scene* scene = DovrinCupcakeDecScene::scene();
@@ -50,10 +51,26 @@ void BM_CreamPaintingFrame(benchmark::State& state) {
             host.tap(w->convertToWorldSpace(Point(half.width, half.height)));
         }
     host.advance(1.0);
-    if (!dec->_cupcake->getScribbleNode()) {
-        state.SkipWithError("the cream bag did not land");
-        return;
+    if (dec->_cupcake->getScribbleNode()) return dec;
+    state.SkipWithError("the cream bag did not land");
+    return nullptr;
+}
+
+void BM_CreamScreenFrame(benchmark::State& state) {
+    TestHost host;
+    if (!openCreamScreen(host, state)) return;
+    for (auto _ : state) {
+        host.step();
+        bench::finishFrame();
     }
+    state.counters["draw_calls"] = HeadlessGL::renderer()->lastFrameDrawCalls();
+}
+BENCHMARK(BM_CreamScreenFrame)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
+
+void BM_CreamPaintingFrame(benchmark::State& state) {
+    TestHost host;
+    DovrinCupcakeDecScene* dec = openCreamScreen(host, state);
+    if (!dec) return;
 
     // The finger sweeps across the cupcake (300 points wide) and down and up over its height: a
     // zigzag of 40-point moves, as a child paints.
