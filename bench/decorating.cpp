@@ -7,18 +7,12 @@
 //      back and forth, and a sprinkle tap (15 more falling) once a second.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "../tests/game/scene/make_utils/TestDecScene.h"
+#include "TitleScreenFrames.h"
 #include "core/ESScrollView.h"
-#include "core/GameApplication.h"
-#include "engine/files/FileUtils.h"
 #include "engine/node/Director.h"
 #include "engine/node/Scene.h"
-#include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
-#include "screens/HomeScene.h"
 #include "testing/AudioRecording.h"
 #include "testing/Pixels.h"
 #include "testing/TestHost.h"
@@ -27,46 +21,17 @@ namespace {
 
 using namespace eng;
 
-bool useContent() {
-    const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-    const std::string dir = env && *env ? env : std::string(DOVRIN_CONTENT_DIR);
-    if (!FileUtils::fileExistsOnDisk(dir + "/ui/dec/bg.png")) return false;
-    FileUtils::getInstance()->setResourceRoot(dir);
-    FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-    return true;
-}
-
-void finishFrame() {
-    unsigned char px[4];
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    benchmark::DoNotOptimize(px[0]);
-}
-
 Point centre(const Node* n) {
     const Size s = n->getStoredContentSize();
     return n->convertToWorldSpace(Point(s.width / 2, s.height / 2));
 }
 
-void BM_TitleScreenFrame(benchmark::State& state) {
-    TestHost host;
-    if (!HeadlessGL::ensure(640, 960) || !useContent()) {
-        state.SkipWithError("no headless GL or no generated content");
-        return;
-    }
-    AudioRecording::install(false);
-    Director::getInstance()->runWithScene(HomeScene::scene());
-    host.advance(3.0);
-    for (auto _ : state) {
-        host.step();
-        finishFrame();
-    }
-    state.counters["draw_calls"] = HeadlessGL::renderer()->lastFrameDrawCalls();
-}
+void BM_TitleScreenFrame(benchmark::State& state) { bench::titleScreenFrames(state); }
 BENCHMARK(BM_TitleScreenFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_DecoratingWithSprinklesAndScrollingFrame(benchmark::State& state) {
     TestHost host;
-    if (!HeadlessGL::ensure(640, 960) || !useContent()) {
+    if (!HeadlessGL::ensure(640, 960) || !bench::useContent("ui/dec/bg.png")) {
         state.SkipWithError("no headless GL or no generated content");
         return;
     }
@@ -100,7 +65,7 @@ void BM_DecoratingWithSprinklesAndScrollingFrame(benchmark::State& state) {
         if (phase == 50) host.touchEnd(0, barLeft);
         if (phase == 55) host.tap(ball);
         host.step();
-        finishFrame();
+        bench::finishFrame();
         ++frame;
     }
     state.counters["draw_calls"] = HeadlessGL::renderer()->lastFrameDrawCalls();

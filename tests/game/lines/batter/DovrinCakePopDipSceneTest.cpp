@@ -31,6 +31,7 @@
 #include "framework/SingleTon.h"
 #include "lines/batter/DovrinCakePopDipScene.h"
 #include "lines/batter/DovrinCakepopDecScene.h"
+#include "game/lines/batter/PickerTouches.h"
 #include "scene/baseScene/DialogLayer.h"
 #include "testing/AudioRecording.h"
 #include "testing/Pixels.h"
@@ -94,27 +95,10 @@ protected:
         host.advance(1.2);
     }
 
-    ui::Widget* item(int chocolate) const {
-        for (ui::Widget* w : dip->_pickerList->getItems())
-            if (w->getTag() == chocolate) return w;
-        return nullptr;
-    }
-    static Point centre(const Node* n) {
-        const Size s = n->getStoredContentSize();
-        return n->convertToWorldSpace(Point(s.width / 2, s.height / 2));
-    }
+    static Point centre(const Node* n) { return picker::centre(n); }
 
     // Swipes the bar until the item is on the screen, then taps it.
-    void pick(int chocolate) {
-        ui::Widget* w = item(chocolate);
-        ASSERT_NE(w, nullptr);
-        for (int i = 0; i < 4 && centre(w).x > 600.f; ++i) {
-            host.drag(Point(500, 734), Point(200, 734), 10);
-            host.advance(0.2);
-        }
-        host.tap(centre(w));
-        host.step();
-    }
+    void pick(int chocolate) { picker::pick(host, dip->_pickerList, chocolate, 734.f, 0.f, 600.f); }
 
     void tapBar(int times) {
         for (int i = 0; i < times; ++i) {
