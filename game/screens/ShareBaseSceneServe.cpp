@@ -110,7 +110,8 @@ void ShareBaseScene::resetServe(Node* food) {
         chooseServe();
     }
     food->setScale(0.7f);
-    ActionHelper::moveInToSceneBounce(food, food->getPosition(), kDirectionLeft, nullptr, 0.8f);
+    const Point place = food->getPosition();  // a copy: the fly-in first moves the food away
+    ActionHelper::moveInToSceneBounce(food, place, kDirectionLeft, nullptr, 0.8f);
     customer->walkTo(design(526.f, 361.f), 3.5f, [this, customer, holdFood] { onCustomerArrived(customer, holdFood.get()); });
 }
 
