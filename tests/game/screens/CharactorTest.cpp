@@ -1,6 +1,8 @@
 // The customer on the test host with the generated customers: the models and their parts, walking,
 // the patience seconds through the three moods to leaving, eating and the voices.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "game/screens/GeneratedContent.h"
 #include "screens/Charactor.h"
 #include "testing/AudioRecording.h"
@@ -230,4 +233,71 @@ TEST_F(CharactorTest, ABubbleNeedsTheCustomerOnAParent) {
     customer->startWaiting();
     EXPECT_EQ(customer->getOrderBubble(), nullptr);
     EXPECT_EQ(host.countLog("Assert failed: Charactor: the bubble needs the customer on a parent"), 1);
+}
+
+// The movements that end in a callback after a set time, and the run-in of foodReady.
+TEST_F(CharactorTest, TimedMovementsCallBackAfterTheirTime) {
+    struct Timed {
+        const char* name;
+        double seconds;
+        std::function<void(Charactor*, std::function<void()>)> start;
+        const char* movement;
+    };
+    const Timed cases[] = {
+        {"sayHi", 0.8, [](Charactor* c, std::function<void()> d) { c->sayHi(std::move(d)); }, "say_hi"},
+        {"happy", 2.2, [](Charactor* c, std::function<void()> d) { c->happy(std::move(d)); }, "happy"},
+        {"foodReady", 2.2, [](Charactor* c, std::function<void()> d) { c->foodReady(std::move(d)); }, "run"},
+    };
+    for (const Timed& t : cases) {
+        SCOPED_TRACE(t.name);
+        Charactor* customer = place();
+        ASSERT_NE(customer, nullptr);
+        int done = 0;
+        t.start(customer, [&] { ++done; });
+        host.advance(t.seconds - 0.1);
+        EXPECT_EQ(movement(customer), t.movement);
+        EXPECT_EQ(done, 0);
+        host.advance(0.15);
+        EXPECT_EQ(done, 1);
+    }
+    // foodReady came in to (568, -216), breathes, and a second later is put out of sight.
+    Charactor* runner = dynamic_cast<Charactor*>(stage->getChildren().back());
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(runner->getPosition(), Point(568.f, -216.f));
+    EXPECT_EQ(movement(runner), "breath");
+    host.advance(1.05);
+    EXPECT_EQ(runner->getPosition(), Point(8888.f, 8888.f));
+
+    Charactor* jumper = place();
+    ASSERT_NE(jumper, nullptr);
+    jumper->playRandomAction();
+    host.step();
+    const std::string first = movement(jumper);
+    EXPECT_TRUE(first == "jump" || first == "good") << first;
+    host.advance(1.1);  // one round of either
+    EXPECT_EQ(movement(jumper), "breath");
+}
+
+TEST_F(CharactorTest, TheOrderBubbleShowsTheOrderedFoodAndReportsItsTap) {
+    Charactor* customer = place();
+    ASSERT_NE(customer, nullptr);
+    customer->setRequiredFoodType(3);
+    int clicked = -1;
+    customer->foodClickCall = [&](int type) { clicked = type; };
+    customer->initProgressTimer();
+    Sprite* bubble = customer->getOrderBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->getPosition(), Point(450.f, 571.f));
+    ui::Button* food = nullptr;
+    for (Node* n : bubble->getChildren())
+        if (auto* b = dynamic_cast<ui::Button*>(n)) food = b;
+    ASSERT_NE(food, nullptr);
+    EXPECT_EQ(food->getNormalPicture(), "ui/ui_png/choose1/drink.png");
+    EXPECT_EQ(food->getTag(), 3);
+    // Full patience: the bar is empty.
+    EXPECT_FLOAT_EQ(customer->getPatienceBar()->getPercentage(), 0.f);
+    customer->startWaiting();
+    host.step();
+    host.tap(food->convertToWorldSpace(Point(40.f, 40.f)));
+    EXPECT_EQ(clicked, 3);
 }
