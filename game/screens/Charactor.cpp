@@ -199,9 +199,9 @@ void Charactor::initProgressTimer() {
     food->setAnchorPoint(Point(0.f, 0.f));
     food->setTag(_requiredFoodType);
     food->runAction(Forever::create(Sequence::create(Delay::create(2.f), ActionHelper::createRollJelly())));
-    food->addTouchEventListener([this](Ref* sender, ui::TouchEventType event) {
+    food->addTouchEventListener([this, alive = std::weak_ptr<bool>(_alive)](Ref* sender, ui::TouchEventType event) {
         auto* button = dynamic_cast<ui::Button*>(sender);
-        if (event != ui::TouchEventType::ENDED || !button || !foodClickCall) return;
+        if (event != ui::TouchEventType::ENDED || !button || alive.expired() || !foodClickCall) return;
         auto call = foodClickCall;
         call(button->getTag());
     });

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,4 +127,6 @@ protected:
     int _patienceMax = 21;
     int _patienceStages = 3;
     bool _isWaiting = false;
+    // Lets the bubble's button, which may outlive the customer, find out that it is gone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

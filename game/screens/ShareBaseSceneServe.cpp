@@ -81,6 +81,8 @@ int s_serveBites = 0;
 void ShareBaseScene::resetServe(Node* food) {
     if (!ASSERT_LOG(food != nullptr, "resetServe needs the food to serve")) return;
     RefPtr<Node> holdFood(food);
+    // An earlier round's drag would serve the customer about to be replaced.
+    food->removeComponent(kServeMoveName);
     if (food->getParent() == getContentLayer()) {
         _serveFood = food;
         _serveFoodHome = food->getPosition();
@@ -126,8 +128,8 @@ void ShareBaseScene::onCustomerArrived(Charactor* customer, Node* food) {
     TipsUIController::getInstance()->showMoveTip(getContentLayer(), food->getPosition(), design(443.f, 604.f));
     playOnce(numbered("sound/npc/hello%d.mp3", customer->getTag()));
     customer->getAnimation()->play("breath", -1, 1);
-    RefPtr<Node> holdFood(food);
-    registServe(food, worldBox(customer), [this, customer, holdFood] { onServed(customer, holdFood.get()); });
+    // The drag lives on the food, so the food is there whenever it calls.
+    registServe(food, worldBox(customer), [this, customer, food] { onServed(customer, food); });
 }
 
 void ShareBaseScene::registServe(Node* food, const Rect& customerRect, std::function<void()> served) {
