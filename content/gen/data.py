@@ -146,7 +146,116 @@ def armature(stem):
                 {"name": "stand by", "frames": 60, "loop": True, "tracks": {
                     "body": [_key(0, 0, 170), _key(30, 0, 170, 0, 1.0, 1.03), _key(60, 0, 170)],
                     "head": [_key(0, 0, 110), _key(30, 0, 110, 3), _key(60, 0, 110)]}}]}]}
+    if stem.startswith("npc"):
+        return {"fps": 60, "armatures": [npc(stem)]}
     raise ValueError(stem)
+
+
+# The customers: a child standing on its feet (anchor at the feet), facing the player, who walks in
+# from the right. The front arm (left on the screen) hangs from its shoulder; at its tip the hand
+# "MS" takes the served dessert, and "milkshake", a second hand on the same spot drawn above it,
+# takes the served drink, so a hand always holds what was given.
+NPC_MOVEMENTS = {
+    "walk": True, "breath": True, "happy": True, "jump": True, "good": True, "say_hi": True,
+    "run": True, "eat": False, "anger": True, "disappointment": True, "na": True, "take": True,
+    "stand by": True, "food": True,
+}
+
+
+def npc(stem):
+    part = lambda name: "res/npc/%s/%s.png" % (stem, name)
+    body_y = 205
+    bones = [
+        {"name": "leg_b", "parent": "", "display": part("leg"), "x": 24, "y": 78, "z": 0},
+        {"name": "leg_f", "parent": "", "display": part("leg"), "x": -24, "y": 78, "z": 1},
+        {"name": "shoulder_b", "parent": "", "display": part("sleeve"), "x": 52, "y": 262, "z": 2},
+        {"name": "arm_b", "parent": "shoulder_b", "display": part("arm"), "x": 0, "y": -52, "z": 3},
+        {"name": "hand_b", "parent": "arm_b", "display": part("hand"), "x": 0, "y": -58, "z": 4},
+        {"name": "body", "parent": "", "display": part("body"), "x": 0, "y": body_y, "z": 5},
+        {"name": "head", "parent": "body", "display": part("head"), "x": 0, "y": 150, "z": 6},
+        {"name": "shoulder_f", "parent": "", "display": part("sleeve"), "x": -52, "y": 262, "z": 7},
+        {"name": "arm_f", "parent": "shoulder_f", "display": part("arm"), "x": 0, "y": -52, "z": 8},
+        {"name": "MS", "parent": "arm_f", "display": part("hand"), "x": 0, "y": -58, "z": 9},
+        {"name": "milkshake", "parent": "MS", "display": part("hand"), "x": 0, "y": 0, "z": 10},
+    ]
+    rest = {b["name"]: b for b in bones}
+
+    def key(bone, f, dx=0, dy=0, rot=0, sx=1, sy=1):
+        b = rest[bone]
+        return _key(f, b["x"] + dx, b["y"] + dy, rot, sx, sy)
+
+    def swing(bone, frames, angle, dy=0):
+        q = frames // 4
+        return [key(bone, 0, 0, dy, 0), key(bone, q, 0, dy, angle), key(bone, 2 * q, 0, dy, 0),
+                key(bone, 3 * q, 0, dy, -angle), key(bone, frames, 0, dy, 0)]
+
+    def bob(bone, frames, up, sy=1):
+        h = frames // 2
+        return [key(bone, 0), key(bone, h, 0, up, 0, 1, sy), key(bone, frames)]
+
+    def walking(frames, angle, arms=True):
+        t = {"leg_f": swing("leg_f", frames, angle), "leg_b": swing("leg_b", frames, -angle),
+             "body": [key("body", 0), key("body", frames // 4, 0, 6), key("body", frames // 2),
+                      key("body", 3 * frames // 4, 0, 6), key("body", frames)]}
+        if arms:
+            t["shoulder_f"] = swing("shoulder_f", frames, -angle)
+            t["shoulder_b"] = swing("shoulder_b", frames, angle)
+        return t
+
+    def holding(frames, angle):
+        t = walking(frames, 18, arms=False)
+        t["shoulder_f"] = [key("shoulder_f", 0, 0, 0, angle), key("shoulder_f", frames // 2, 0, 4, angle),
+                           key("shoulder_f", frames, 0, 0, angle)]
+        t["shoulder_b"] = swing("shoulder_b", frames, 18)
+        return t
+
+    def breathing(frames):
+        return {"body": bob("body", frames, 2, 1.02), "head": bob("head", frames, 3),
+                "shoulder_f": bob("shoulder_f", frames, 3), "shoulder_b": bob("shoulder_b", frames, 3)}
+
+    movements = {
+        "walk": (40, walking(40, 22)),
+        "run": (24, walking(24, 34)),
+        "breath": (60, breathing(60)),
+        "stand by": (60, breathing(60)),
+        "happy": (40, {"body": bob("body", 40, 14), "head": swing("head", 40, 8),
+                       "shoulder_f": [key("shoulder_f", 0, 0, 0, 150), key("shoulder_f", 20, 0, 14, 170),
+                                      key("shoulder_f", 40, 0, 0, 150)],
+                       "shoulder_b": [key("shoulder_b", 0, 0, 0, -150), key("shoulder_b", 20, 0, 14, -170),
+                                      key("shoulder_b", 40, 0, 0, -150)]}),
+        "jump": (40, {"body": bob("body", 40, 40), "head": bob("head", 40, 0),
+                      "shoulder_f": [key("shoulder_f", 0), key("shoulder_f", 20, 0, 40, 160), key("shoulder_f", 40)],
+                      "shoulder_b": [key("shoulder_b", 0), key("shoulder_b", 20, 0, 40, -160), key("shoulder_b", 40)],
+                      "leg_f": bob("leg_f", 40, 30), "leg_b": bob("leg_b", 40, 30)}),
+        "good": (60, {"shoulder_f": [key("shoulder_f", 0), key("shoulder_f", 15, 0, 0, 120),
+                                     key("shoulder_f", 45, 0, 0, 120), key("shoulder_f", 60)],
+                      "head": swing("head", 60, 6)}),
+        "say_hi": (40, {"shoulder_f": [key("shoulder_f", 0, 0, 0, 150), key("shoulder_f", 10, 0, 0, 175),
+                                       key("shoulder_f", 20, 0, 0, 150), key("shoulder_f", 30, 0, 0, 175),
+                                       key("shoulder_f", 40, 0, 0, 150)],
+                        "head": bob("head", 40, 4)}),
+        "eat": (60, {"shoulder_f": [key("shoulder_f", 0, 0, 0, 70), key("shoulder_f", 20, 0, 0, 150),
+                                    key("shoulder_f", 40, 0, 0, 150), key("shoulder_f", 60, 0, 0, 70)],
+                     "head": [key("head", 0), key("head", 20, 0, 0, -8), key("head", 30, 0, 0, 4),
+                              key("head", 40, 0, 0, -8), key("head", 60)]}),
+        "anger": (30, {"head": swing("head", 30, 10), "body": bob("body", 30, 4),
+                       "shoulder_f": [key("shoulder_f", 0, 0, 0, 30), key("shoulder_f", 15, 0, 0, 45),
+                                      key("shoulder_f", 30, 0, 0, 30)],
+                       "shoulder_b": [key("shoulder_b", 0, 0, 0, -30), key("shoulder_b", 15, 0, 0, -45),
+                                      key("shoulder_b", 30, 0, 0, -30)]}),
+        "disappointment": (60, {"head": [key("head", 0), key("head", 30, 0, -10, 12), key("head", 60)],
+                                "body": [key("body", 0), key("body", 30, 0, -6, 0, 1, 0.97), key("body", 60)]}),
+        "na": (30, {"shoulder_f": [key("shoulder_f", 0, 0, 0, 80), key("shoulder_f", 15, 0, 0, 95),
+                                   key("shoulder_f", 30, 0, 0, 80)],
+                    "body": bob("body", 30, 2)}),
+        "take": (40, holding(40, 75)),
+        "food": (40, holding(40, 75)),
+    }
+    assert set(movements) == set(NPC_MOVEMENTS)
+    out = []
+    for name, (frames, tracks) in movements.items():
+        out.append({"name": name, "frames": frames, "loop": NPC_MOVEMENTS[name], "tracks": tracks})
+    return {"name": stem, "size": [220, 430], "anchor": [0.5, 0.0], "bones": bones, "movements": out}
 
 
 # --- the rate-us panel -----------------------------------------------------------------

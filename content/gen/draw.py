@@ -2874,6 +2874,101 @@ def d_boy(ctx, W, H, p):
         paint(ctx, hexrgb("#3F51B5"), lw=3)
 
 
+
+# The customers npc0 .. npc4: one look each (skin, hair, shirt, trousers), drawn as armature parts.
+NPC_LOOKS = [
+    {"skin": "#FFD7B5", "hair": "#6B3E26", "shirt": "#FF6F61", "pants": "#3F51B5", "style": "short"},
+    {"skin": "#F1C27D", "hair": "#2B1B12", "shirt": "#4CC35A", "pants": "#5D4037", "style": "bunches"},
+    {"skin": "#C68642", "hair": "#1A1A1A", "shirt": "#3FA7F0", "pants": "#37474F", "style": "curly"},
+    {"skin": "#FFE0C7", "hair": "#F2B33D", "shirt": "#B36AE2", "pants": "#1E88E5", "style": "long"},
+    {"skin": "#8D5524", "hair": "#3B2314", "shirt": "#FFB300", "pants": "#00897B", "style": "cap"},
+]
+
+
+def d_npc(ctx, W, H, p):
+    look = NPC_LOOKS[int(p["v"]) % len(NPC_LOOKS)]
+    skin, hair = hexrgb(look["skin"]), hexrgb(look["hair"])
+    shirt, pants = hexrgb(look["shirt"]), hexrgb(look["pants"])
+    part = p["part"]
+    if part == "head":
+        r = W * 0.4
+        cy = H * 0.06
+        for sgn in (-1, 1):  # ears
+            ellipse(ctx, sgn * r * 0.98, cy + 4, r * 0.16, r * 0.2)
+            paint(ctx, skin, lw=2.5)
+        if look["style"] == "long":  # hair behind the face
+            rrect(ctx, -r * 1.1, cy - r * 0.9, r * 2.2, r * 2.0, r * 0.6)
+            paint(ctx, hair, lw=3)
+        ellipse(ctx, 0, cy, r, r * 1.02)
+        paint(ctx, skin, lw=3)
+        # the face (cairo's y grows downwards here)
+        ink = hexrgb("#3A2418")
+        for sgn in (-1, 1):
+            ellipse(ctx, sgn * r * 0.36, cy + r * 0.05, r * 0.11, r * 0.15)
+            ctx.set_source_rgb(*ink)
+            ctx.fill()
+            ellipse(ctx, sgn * r * 0.36 - r * 0.03, cy - r * 0.01, r * 0.04, r * 0.04)
+            ctx.set_source_rgb(1, 1, 1)
+            ctx.fill()
+            ellipse(ctx, sgn * r * 0.6, cy + r * 0.38, r * 0.14, r * 0.08)
+            ctx.set_source_rgba(*hexrgb("#FF8A8A"), 0.55)
+            ctx.fill()
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.set_line_width(r * 0.08)
+        ctx.arc(0, cy + r * 0.3, r * 0.32, 0.15 * math.pi, 0.85 * math.pi)
+        ctx.set_source_rgb(*ink)
+        ctx.stroke()
+        # hair on top
+        style = look["style"]
+        if style == "cap":
+            ctx.new_path()
+            ctx.arc(0, cy - r * 0.25, r * 1.0, math.pi, 2 * math.pi)
+            ctx.close_path()
+            paint(ctx, hexrgb("#E53935"), lw=3)
+            rrect(ctx, -r * 1.35, cy - r * 0.33, r * 1.2, r * 0.22, r * 0.1)
+            paint(ctx, hexrgb("#C62828"), lw=2.5)
+        else:
+            ctx.new_path()
+            ctx.arc(0, cy - r * 0.1, r * 1.04, 1.05 * math.pi, 1.95 * math.pi)
+            ctx.close_path()
+            paint(ctx, hair, lw=3)
+            if style == "bunches":
+                for sgn in (-1, 1):
+                    ellipse(ctx, sgn * r * 1.08, cy - r * 0.45, r * 0.3, r * 0.36)
+                    paint(ctx, hair, lw=3)
+            elif style == "curly":
+                for i in range(7):
+                    a = math.pi * (1.05 + 0.9 * i / 6)
+                    ellipse(ctx, r * 0.98 * math.cos(a), cy - r * 0.1 + r * 0.98 * math.sin(a), r * 0.2, r * 0.2)
+                    paint(ctx, hair, lw=2)
+    elif part == "body":
+        poly(ctx, [(-W * 0.36, -H * 0.42), (W * 0.36, -H * 0.42), (W * 0.46, H * 0.44), (-W * 0.46, H * 0.44)])
+        paint(ctx, shirt, lw=3)
+        ctx.new_path()
+        ctx.arc(0, -H * 0.42, W * 0.14, 0, math.pi)
+        ctx.close_path()
+        paint(ctx, skin, lw=2.5)
+        for i in range(3):
+            ellipse(ctx, 0, -H * 0.12 + i * H * 0.17, 4, 4)
+            ctx.set_source_rgb(*lighten(shirt, 0.6))
+            ctx.fill()
+    elif part == "sleeve":
+        ellipse(ctx, 0, 0, W * 0.44, H * 0.44)
+        paint(ctx, shirt, lw=2.5)
+    elif part == "arm":
+        rrect(ctx, -W * 0.38, -H * 0.48, W * 0.76, H * 0.96, W * 0.36)
+        paint(ctx, skin, lw=2.5)
+        rrect(ctx, -W * 0.42, -H * 0.48, W * 0.84, H * 0.45, W * 0.36)
+        paint(ctx, shirt, lw=2.5)
+    elif part == "hand":
+        ellipse(ctx, 0, 0, W * 0.42, H * 0.42)
+        paint(ctx, skin, lw=2.5)
+    else:  # leg, with its shoe
+        rrect(ctx, -W * 0.34, -H * 0.48, W * 0.68, H * 0.84, W * 0.3)
+        paint(ctx, pants, lw=2.5)
+        rrect(ctx, -W * 0.46, H * 0.3, W * 0.92, H * 0.18, H * 0.08)
+        paint(ctx, hexrgb("#4E342E"), lw=2.5)
+
 FUNCS = {name[2:]: fn for name, fn in globals().items() if name.startswith("d_")}
 
 

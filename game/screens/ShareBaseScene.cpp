@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "component/makeComponent/basicComponent/ComponentEat.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -50,7 +51,11 @@ EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatch
 
 ShareBaseScene::ShareBaseScene() = default;
 
-ShareBaseScene::~ShareBaseScene() { *_alive = false; }
+ShareBaseScene::~ShareBaseScene() {
+    *_alive = false;
+    // The edible pictures may outlive the scene (held elsewhere): they must not call back into it.
+    for (ComponentEat* eat : _eatComps) eat->eatFinishCall = nullptr;
+}
 
 bool ShareBaseScene::init() {
     if (!ESMakeBaseScene::init()) return false;
@@ -148,23 +153,34 @@ void ShareBaseScene::initEatHint(bool) {
 
 void ShareBaseScene::showEatAgainButton(std::function<void()> makeWhole) {
     if (_eatAgainButton) return;
-    ui::Button* button = ui::Button::create(kEatAgainPicture);
-    button->setPosition(CMVisibleRect::getCenterOfScene() + Point(0.f, -100.f));
+    _eatAgainButton = addSpinAwayButton(kEatAgainPicture, Point(0.f, -100.f),
+                                        [this, makeWhole = std::move(makeWhole)](ui::Button* tapped) {
+                                            if (tapped != _eatAgainButton) return false;
+                                            // On its way out: the next finish brings a new one.
+                                            _eatAgainButton = nullptr;
+                                            if (makeWhole) makeWhole();
+                                            return true;
+                                        });
+}
+
+ui::Button* ShareBaseScene::addSpinAwayButton(const char* picture, const Point& offset,
+                                              std::function<bool(ui::Button*)> tapped) {
+    ui::Button* button = ui::Button::create(picture);
+    button->setPosition(CMVisibleRect::getCenterOfScene() + offset);
     addToUILayer(button, kEatAgainZOrder, -1);
     button->runAction(ActionHelper::createFloatAction(0.4f));
-    button->addTouchEventListener([this, makeWhole = std::move(makeWhole)](Ref* sender, ui::TouchEventType type) {
-        auto* tapped = dynamic_cast<ui::Button*>(sender);
-        if (type != ui::TouchEventType::ENDED || !tapped || tapped != _eatAgainButton) return;
-        // The button is on its way out: it takes no second tap, and the next finish brings a new one.
-        _eatAgainButton = nullptr;
-        tapped->setTouchEnabled(false);
-        if (makeWhole) makeWhole();
-        tapped->stopAllActions();
-        tapped->runAction(Sequence::create(
+    button->addTouchEventListener([tapped = std::move(tapped)](Ref* sender, ui::TouchEventType type) {
+        auto* released = dynamic_cast<ui::Button*>(sender);
+        if (type != ui::TouchEventType::ENDED || !released) return;
+        RefPtr<ui::Button> hold(released);
+        if (!tapped(released)) return;
+        released->setTouchEnabled(false);
+        released->stopAllActions();
+        released->runAction(Sequence::create(
             EaseExponentialIn::create(Together::create(RotateBy::create(0.2f, 180.f), ScaleTo::create(0.2f, 0.f))),
             RemoveSelf::create()));
     });
-    _eatAgainButton = button;
+    return button;
 }
 
 // ---------------------------------------------------------------- stage

@@ -12,15 +12,27 @@
 // storage permission, then writes the picture into the "Dovrin Food" album and reports the outcome
 // in a dialog. From the save tap until that dialog is up no second save starts, and while the album
 // write runs no input reaches the game.
+//
+// Serving (started by a final screen's own loop, none of the game's screens runs it): a customer
+// (`Charactor`) walks in from the right, the player drags the dessert onto it, it takes the dessert
+// in its hand and walks off, and three hearts fly out that the player taps into the coin box. The
+// three coins are stored in "coinNumber" as the hearts appear. When the customer has walked out and
+// the hearts are in, `_reserveCall` (set by the screen that runs the loop) may start the next round.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "scene/baseScene/ESMakeBaseScene.h"
+
+class Charactor;
+class ComponentEat;
 
 class ShareBaseScene : public ESMakeBaseScene {
 public:
@@ -57,6 +69,36 @@ public:
     void showEatAgainButton(std::function<void()> makeWhole);
     eng::ui::Button* getEatAgainButton() const { return _eatAgainButton; }
 
+    // ---- serving ----
+    static constexpr const char* kServeMoveName = "serveMove";
+    // One round: a random customer "npc0" .. "npc3" walks in (3.5 s) to the food, which bounces in
+    // from the left at 0.7 of its size; the street goes up the first time. A food still held by the
+    // previous customer comes back to where it stood. Without the customer's armature the round is
+    // skipped (one log line).
+    void resetServe(eng::Node* food);
+    // The street backdrop behind everything in the content layer.
+    void chooseServe();
+    // Makes the food draggable; released with the finger inside `customerRect` (world
+    // coordinates) it takes no more touches and `served` runs, elsewhere it glides back.
+    void registServe(eng::Node* food, const eng::Rect& customerRect, std::function<void()> served);
+    // Three hearts fly out; each tapped heart flies into the coin box; the third runs
+    // `_coinDoneCall`. The three coins are stored at once.
+    void showCoin();
+    // With the customer gone and the hearts in: both cleared, then `_reserveCall` when set.
+    void checkReserve();
+    // A "serve again" button; released on, `callback` runs and the button spins away.
+    void showServeAgain(std::function<void()> callback);
+    // One coin and one heart more; at the third heart a burst at the box and `_reserveCall`.
+    void addCoinScore();
+    // The number on the three digit sprites of `_coinDigits` (capped at 999), with the coin sound
+    // and a pulse of the box when animated. Without three digit sprites it shows nothing (one log
+    // line).
+    void showCoinScore(int number, bool animate);
+    // Makes a picture edible through the scene (bites of 0.8 of "ui/eat1.png", eaten below 15 %).
+    void registEat(eng::Sprite* picture);
+    // One edible picture eaten up; when all are, the eat-again button makes every one whole again.
+    void resetEat();
+
     // ---- photo ----
     // Renders the background and content sublayers and saves them under `fileName` in the
     // writable folder; `done` runs once the file is written.
@@ -84,15 +126,48 @@ public:
     // What the back button does; a final screen's action empties it before it leaves.
     std::function<void()> _backCall;
 
+    // Serving: hearts in the box this round (0 to 2 between rounds), the scene's own edible
+    // pictures and how many are left, the customer, the reward's callbacks, the coin counter
+    // (digit sprites a screen may supply, the total read at the reward, the box) and the round's
+    // state.
+    int _heartCount = 0;
+    eng::RefVector<ComponentEat> _eatComps;
+    Charactor* _customer = nullptr;
+    int _eatLeft = 0;
+    std::function<void()> _coinDoneCall;
+    std::function<void()> _reserveCall;
+    std::vector<eng::Sprite*> _coinDigits;
+    int _coinNumber = 0;
+    eng::Sprite* _coinBox = nullptr;
+    bool _isFirstServe = true;
+    bool _isCoinDone = false;
+    bool _isWalkedOut = false;
+
 protected:
     void onButtonTouched(eng::Ref* sender, eng::ui::TouchEventType type);
     void onMakeAnother();
     // The album's answer: the result dialog, then input back on.
     void showSaveResult(bool saved);
+    // A button at the scene centre + offset on the UI layer (z 20) that bobs once. Released on,
+    // `tapped` decides (false: nothing happens); then the button takes no touch and spins away.
+    eng::ui::Button* addSpinAwayButton(const char* picture, const eng::Point& offset,
+                                       std::function<bool(eng::ui::Button*)> tapped);
+    // Serving steps.
+    void onCustomerArrived(Charactor* customer, eng::Node* food);
+    void onServed(Charactor* customer, eng::Node* food);
+    void giveFoodTo(Charactor* customer, eng::Node* food);
+    void collectHeart(eng::Sprite* heart);
+    void onHeartInBox();
+    void pulseCoinBox();
+    static void onServeBite();
 
     eng::ui::Button* _eatAgainButton = nullptr;
     // From the save tap until the result dialog (or the refusal of the permission).
     bool _isSavePending = false;
     // Lets answers that outlive the screen find out that it is gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // Where the served food stands between rounds (taken when it first enters a round).
+    eng::Point _serveFoodHome;
+    int _serveFoodZ = 0;
+    eng::Node* _serveFood = nullptr;
 };
