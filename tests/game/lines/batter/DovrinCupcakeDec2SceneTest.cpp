@@ -190,6 +190,9 @@ TEST_F(Dec2SceneTest, SprinklesFallOnTheCreamAndAReopenedCategoryHasANewDropper)
     ASSERT_FALSE(first->getSprinklePath().empty());
     EXPECT_NE(first->getSprinklePath()[0].find("sprinkles2_"), std::string::npos);
 
+    dec->getCupcake()->saveImage();
+    host.step();
+    const Pixels bare = savedPixels();
     AudioRecording::clear();
     host.tap(kCupcake);
     host.advance(1.5);
@@ -197,6 +200,9 @@ TEST_F(Dec2SceneTest, SprinklesFallOnTheCreamAndAReopenedCategoryHasANewDropper)
     const size_t fallen = first->getChildren().size();
     EXPECT_GT(fallen, 0u);
     EXPECT_LE(fallen, 15u);
+    dec->getCupcake()->saveImage();
+    host.step();
+    EXPECT_GT(savedPixels().mismatchesUp(bare, Rect(0, 0, 314, 321), 16), 100u) << "the sprinkles are in the picture";
 
     tapItem(4);  // another kind: the same dropper
     EXPECT_EQ(droppers().size(), 1u);
