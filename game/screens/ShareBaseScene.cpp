@@ -88,6 +88,8 @@ void ShareBaseScene::initUI() {
         addToUILayer(button, 0, corner.tag);
         *corner.field = button;
     }
+    // The make-another button takes the make screen's next corner: the next button never shows here.
+    if (_nextButton) _nextButton->setVisible(false);
     if (_homeButton) {
         _homeButton->setAnchorPoint(Point(0.f, 1.f));
         _homeButton->setPosition(CMVisibleRect::getPosition(10.f, 110.f, kBorderLeft, kBorderTop));

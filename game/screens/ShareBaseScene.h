@@ -60,7 +60,7 @@ public:
     // The make screen's buttons and keys, then initUI. False when the make screen fails.
     bool init() override;
 
-    // The three buttons and the home button moved under back.
+    // The three buttons and the home button moved under back; the make screen's next button hidden.
     void initUI();
     // The "tap to enjoy it" voice and the hint sliding down and back; the argument changes nothing.
     void initEatHint(bool isFood);

@@ -86,6 +86,13 @@ TEST_F(ShareBaseSceneTest, ButtonsStandInTheCornersWithHomeMovedUnderBack) {
         EXPECT_EQ(b->getPressedPicture(), b->getNormalPicture());
         EXPECT_EQ(b->getLocalZOrder(), 0);
     }
+    // The make screen's next button would stand over make another: shown, it still stays hidden.
+    screen->showNextButton();
+    host.advance(1.0);
+    EXPECT_FALSE(screen->_nextButton->isVisible());
+    tapCentre(screen->_makeAnotherButton);
+    EXPECT_EQ(effects(), std::vector<std::string>{"sound/voice over1/Let's make another one.mp3"})
+        << "the tap reaches make another";
 }
 
 TEST_F(ShareBaseSceneTest, EachButtonDoesItsOwnThing) {
