@@ -4,7 +4,7 @@
 
 #include "core/ESDataManager.h"
 #include "engine/actions/Actions.h"
-#include "engine/armature/Armature.h"
+#include "screens/Charactor.h"
 #include "engine/armature/ArmatureData.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/node/Director.h"
@@ -104,17 +104,16 @@ bool SodaChooseStepScene::init() {
 }
 
 void SodaChooseStepScene::addBoy() {
-    _boy = Armature::create(kBoyName);
-    if (!_boy) return;  // the armature logged why
+    _boy = Charactor::createModel(kBoyName);
+    if (!_boy) return;  // the model logged why
     addToContentLayer(_boy, 2, 0);
     _boy->setPosition(design(1278.f, 333.f));
     _boy->setScale(0.9f);
-    _boy->getAnimation()->play(kWalkMovement);
-    Armature* boy = _boy;
-    _boy->runAction(Sequence::create(MoveTo::create(kBoyWalkSeconds, design(320.f, 333.f)), Call::create([boy] {
-                                         boy->getAnimation()->stop();
-                                         boy->getAnimation()->play(kStandMovement, -1, 1);
-                                     })));
+    Charactor* boy = _boy;
+    _boy->walkTo(design(320.f, 333.f), kBoyWalkSeconds, [boy] {
+        boy->getAnimation()->stop();
+        boy->getAnimation()->play(kStandMovement, -1, 1);
+    });
 }
 
 void SodaChooseStepScene::suggestStage(ui::Button* button, int stage) {

@@ -11,12 +11,12 @@
 #include "scene/baseScene/ESMakeBaseScene.h"
 
 namespace eng {
-class Armature;
 class Scene;
 namespace ui {
 class Button;
 }
 }  // namespace eng
+class Charactor;
 
 class SodaChooseStepScene : public ESMakeBaseScene {
 public:
@@ -54,7 +54,7 @@ public:
 
     // ---- fields (public for the screen's tests) ----
     // The walking boy (null when its armature cannot be built).
-    eng::Armature* _boy = nullptr;
+    Charactor* _boy = nullptr;
     eng::ui::Button* _stageButtons[kStageCount] = {};
 
 protected:

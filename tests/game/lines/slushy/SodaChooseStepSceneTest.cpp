@@ -10,6 +10,7 @@
 
 #include "core/ESDataManager.h"
 #include "engine/armature/Armature.h"
+#include "screens/Charactor.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/Settings.h"
 #include "engine/node/Director.h"
