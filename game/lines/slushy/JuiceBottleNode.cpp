@@ -3,12 +3,12 @@
 #include "component/makeComponent/basicComponent/ComponentTouchMove.h"
 #include "core/ESDataManager.h"
 #include "core/SoundConfig.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/files/FileUtils.h"
 #include "engine/node/Director.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -184,8 +184,8 @@ void JuiceBottleNode::addSprinkleAnimated(Node* node, const Point&) {
 
 void JuiceBottleNode::saveJuiceImage(const RenderTexture::SaveCallback& callback) {
     const Size size = getContentSize();
-    RenderTexture* target = RenderTexture::create(static_cast<int>(size.width),
-                                                  static_cast<int>(size.height + kShareExtraHeight));
+    RenderTexture* target =
+        RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height + kShareExtraHeight));
     _juice->setPosition(Point(size.width / 2.f, size.height / 2.f + kShareExtraHeight / 2.f));
     target->begin();
     _juice->visit();
@@ -301,7 +301,8 @@ void JuiceBottleNode::addFood(const std::string& path) {
     _juice->addChild(food, kDecorationZ);
     ComponentTouchMove* drag = ComponentTouchMove::create();
     const Point origin = _juice->convertToWorldSpace(kFoodArea.origin);
-    const Point corner = _juice->convertToWorldSpace(kFoodArea.origin + Point(kFoodArea.size.width, kFoodArea.size.height));
+    const Point corner =
+        _juice->convertToWorldSpace(kFoodArea.origin + Point(kFoodArea.size.width, kFoodArea.size.height));
     drag->setMoveArea(Rect(origin.x, origin.y, corner.x - origin.x, corner.y - origin.y));
     food->addComponent(drag);
 }

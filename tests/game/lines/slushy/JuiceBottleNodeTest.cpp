@@ -24,8 +24,8 @@ namespace eng {
 namespace {
 
 const Point kAt(320, 480);  // where the cup stands
-const Color4B kBlack(0, 0, 0, 255), kGrey(128, 128, 128, 255), kPurple(160, 0, 200, 255),
-    kGreen(0, 255, 0, 255), kYellow(255, 255, 0, 255), kWhite(255, 255, 255, 255), kClear(0, 0, 0, 0);
+const Color4B kBlack(0, 0, 0, 255), kGrey(128, 128, 128, 255), kPurple(160, 0, 200, 255), kGreen(0, 255, 0, 255),
+    kYellow(255, 255, 0, 255), kWhite(255, 255, 255, 255), kClear(0, 0, 0, 0);
 
 // Each juice colour and each cup its own colour.
 Color4B juiceColour(int n) { return Color4B(255, static_cast<uint8_t>(10 * n), 0, 255); }
