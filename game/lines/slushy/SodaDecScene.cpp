@@ -1,10 +1,12 @@
 #include "lines/slushy/SodaDecScene.h"
 
 #include <climits>
+#include <cmath>
 
 #include "component/makeComponent/basicComponent/ComponentTouchMove.h"
 #include "core/ESDataManager.h"
 #include "core/ESScrollView.h"
+#include "core/ESUnitAdapter.h"
 #include "core/RegistHelp.h"
 #include "core/TipsUIController.h"
 #include "engine/actions/Actions.h"
@@ -16,6 +18,7 @@
 #include "engine/node/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "framework/ActionHelper.h"
 #include "framework/CMAudioUtil.h"
@@ -23,6 +26,7 @@
 #include "framework/SceneManager.h"
 #include "framework/SingleTon.h"
 #include "lines/slushy/JuiceBottleNode.h"
+#include "lines/slushy/JuiceMachine.h"
 #include "lines/slushy/SodaShareScene.h"
 #include "scene/make_utils/AddSprinkle.h"
 
@@ -44,6 +48,22 @@ constexpr float kFinishSeconds = 0.5f;
 constexpr float kFinishScale = 1.1f;
 const Point kStrawFlyControl(200.f, 250.f);
 constexpr float kSprinkleAreaExtraHeight = 300.f;
+constexpr int kCreamCount = 20;
+constexpr int kCreamSpacing = 270;
+constexpr float kCreamScrollSeconds = 0.5f;
+constexpr float kMachineDrop = 90.f;
+constexpr float kCreamRestSeconds = 1.2f;
+constexpr float kCreamPauseSeconds = 1.f;
+constexpr float kCupBackScale = 1.2f;
+constexpr float kCentreTolerance = 10.f;
+constexpr const char* kMachineName = "machine";
+constexpr const char* kClickSound = "Click button.mp3";
+constexpr const char* kDoorSound = "Open and close door.mp3";
+constexpr const char* kPourSound = "Pouring soda.mp3";
+
+JuiceMachine* machineOf(ui::Widget* item) {
+    return item ? dynamic_cast<JuiceMachine*>(item->getChildByName(kMachineName)) : nullptr;
+}
 
 // The screen's places are design points.
 Point design(float x, float y) { return CMVisibleRect::getPosition(x, y); }
@@ -270,6 +290,114 @@ void SodaDecScene::finish() {
                                              kSaveDelaySeconds, [] { return SodaShareScene::scene(); });
                                          _cup->saveJuiceImage([saved](RenderTexture*, const std::string&) { saved(); });
                                      })));
+}
+
+// ---------------------------------------------------------------- the cream chooser
+
+void SodaDecScene::chooseCream() {
+    if (_creamHolder) return;  // one list at a time
+    _creamHolder = Node::create();
+    _creamHolder->setPosition(CMVisibleRect::getPosition(320.f, 40.f, kBorderDesign, kBorderTop));
+    addChild(_creamHolder, kCreamListZ);
+
+    ESUnitAdapter* adapter = ESUnitAdapter::create(kCreamMachinePattern, 1, kCreamCount);
+    _creamList = ESScrollView::create();
+    _creamList->setItemAdapter(adapter);
+    _creamList->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+    _creamList->setContentSize(getStoredContentSize());
+    _creamList->setMarginX(kCreamSpacing);
+    _creamList->setMarginY(static_cast<int>(getStoredContentSize().height));
+    _creamList->loadScrollView(1);
+    _creamList->setAnchorPoint(Point(0.5f, 0.5f));
+    _creamHolder->addChild(_creamList);
+    _creamList->loadScrollView(1);
+    _creamList->setBounceEnabled(false);
+    for (ui::Widget* item : _creamList->getItems()) {
+        item->setOpacity(0);  // the machine shows, not the item's own picture
+        JuiceMachine* machine = JuiceMachine::create(item->getTag());
+        const Size size = machine->getContentSize();
+        machine->setPosition(Point(size.width / 2.f, size.height / 2.f));
+        machine->setName(kMachineName);
+        item->addChild(machine, 1);
+    }
+    adapter->unitTouchCall = [this](ui::Widget* item) { onCreamMachineTapped(item); };
+    _creamList->addEventListener([this](Ref*, ui::ScrollEvent event) { onCreamListScrolled(event); });
+    _creamList->show(nullptr);
+}
+
+void SodaDecScene::onCreamMachineTapped(ui::Widget* item) {
+    if (_isMachineBusy || item == _selectedCreamMachine) return;
+    playOnce(kClickSound);
+    if (JuiceMachine* machine = machineOf(item)) machine->machineOnCall = [this, item] { onCreamPoured(item); };
+    if (_selectedCreamMachine) juiceMachineUnSelect();
+    _creamList->scrollToIdx(item->getTag(), kCreamScrollSeconds);
+    _creamList->setEnabled(false);
+    juiceMachineSelect(item);
+}
+
+void SodaDecScene::juiceMachineSelect(ui::Widget* item) {
+    if (!item) return;
+    _isMachineBusy = true;
+    ESDataManager::_soda soda = store()->getSodaFood();
+    soda.creamIndex = item->getTag();
+    store()->setSodaFood(soda);
+    item->runAction(
+        Together::create(ScaleTo::create(0.2f, 1.05f),
+                         Sequence::create(MoveBy::create(0.3f, Point(0.f, -kMachineDrop)), Call::create([this, item] {
+                                              _isMachineBusy = false;
+                                              if (JuiceMachine* machine = machineOf(item))
+                                                  machine->setMachineSelect(true);
+                                              _selectedCreamMachine = item;
+                                          }))));
+}
+
+void SodaDecScene::juiceMachineUnSelect() {
+    ui::Widget* item = _selectedCreamMachine;
+    if (!item) return;
+    _isMachineBusy = true;
+    item->runAction(
+        Together::create(ScaleTo::create(0.2f, 1.f),
+                         Sequence::create(MoveBy::create(0.27f, Point(0.f, kMachineDrop)), Call::create([this, item] {
+                                              if (JuiceMachine* machine = machineOf(item)) {
+                                                  machine->onOffAction(false);
+                                                  machine->setMachineSelect(false);
+                                              }
+                                              if (_selectedCreamMachine == item) _selectedCreamMachine = nullptr;
+                                              _isMachineBusy = false;
+                                          }))));
+}
+
+void SodaDecScene::onCreamListScrolled(ui::ScrollEvent event) {
+    if (event != ui::ScrollEvent::ContainerMoved || _isMachineBusy || !_selectedCreamMachine) return;
+    // Measured against the holder, which stands at the centre of the screen on every screen shape.
+    const float x = _selectedCreamMachine->convertToWorldSpaceAR(Point()).x;
+    const float centre = _creamHolder->convertToWorldSpaceAR(Point()).x;
+    if (std::fabs(x - centre) < kCentreTolerance) return;
+    if (JuiceMachine* machine = machineOf(_selectedCreamMachine)) machine->onOffAction(false);
+    juiceMachineUnSelect();
+}
+
+void SodaDecScene::onCreamPoured(ui::Widget* item) {
+    playOnce(kDoorSound);
+    playOnce(kPourSound);
+    _creamList->setEnabled(false);
+    _cup->updateCream(item->getTag());
+    Node* holder = _creamHolder;
+    runAction(Sequence::create(
+        Delay::create(kCreamRestSeconds), Call::create([this] { juiceMachineUnSelect(); }),
+        Delay::create(kCreamPauseSeconds), Call::create([this, holder] {
+            holder->runAction(Sequence::create(MoveBy::create(1.f, Point(0.f, 500.f)), RemoveSelf::create()));
+            _creamHolder = nullptr;
+            _creamList = nullptr;
+        }),
+        Delay::create(kCreamPauseSeconds), Call::create([this] {
+            _cup->runAction(Sequence::create(
+                Together::create(MoveTo::create(0.5f, design(320.f, 530.f)), ScaleTo::create(0.5f, kCupBackScale)),
+                Call::create([this] {
+                    showDecorationParticle(design(320.f, 530.f), kStrawParticleZ);
+                    showOtherDec();
+                })));
+        })));
 }
 
 void SodaDecScene::setTypeEnable(bool enable) {

@@ -13,11 +13,13 @@ namespace eng {
 class Scene;
 namespace ui {
 class Widget;
-}
+enum class ScrollEvent;
+}  // namespace ui
 }  // namespace eng
 
 class AddSprinkle;
 class ComponentTouchMove;
+class ESScrollView;
 class JuiceBottleNode;
 
 class SodaDecScene : public DecorationBaseLayer {
@@ -31,7 +33,9 @@ public:
     static constexpr const char* kStrawVoice = "sound/voice over1/decoration/decorate_straw.mp3";
     static constexpr const char* kFinishVoice = "sound/voice over1/decoration/finish decorating.mp3";
     static constexpr const char* kShakeSound = "sound/sound1/Shake sprinkles.mp3";
+    static constexpr const char* kCreamMachinePattern = "res/4decoration/1cream/cream_machine/cream%d.png";
     static constexpr int kCupZ = 10;
+    static constexpr int kCreamListZ = 11;
     static constexpr float kSaveDelaySeconds = 1.1f;
 
     static eng::Scene* scene();
@@ -51,6 +55,12 @@ public:
     // The straw phase.
     void chooseStraw();
 
+    // A cream chooser that no screen of this game opens: a list of 20 cream machines near the top;
+    // the tapped machine drops into place, its button puts that cream on the juice, then the list
+    // leaves and decorating starts again.
+    void chooseCream();
+    void juiceMachineSelect(eng::ui::Widget* item);
+    void juiceMachineUnSelect();
     // The base's switch, and all touches ignored while it is off.
     void setTypeEnable(bool enable);
 
@@ -60,11 +70,13 @@ public:
     JuiceBottleNode* _cup = nullptr;
     ComponentTouchMove* _tapComponent = nullptr;
     bool _showTapHint = true;
-    // Kept for a cream chooser that this game does not build.
     eng::ui::Widget* _selectedCreamMachine = nullptr;
     bool _isMachineBusy = false;
     AddSprinkle* _shaker = nullptr;
     int _stepIndex = 0;
+    // The cream chooser's list and its holder while it is up.
+    eng::Node* _creamHolder = nullptr;
+    ESScrollView* _creamList = nullptr;
 
 protected:
     SodaDecScene();
@@ -79,4 +91,7 @@ protected:
     void onStrawStep();
     void onStrawItem(eng::ui::Widget* item);
     void finish();
+    void onCreamMachineTapped(eng::ui::Widget* item);
+    void onCreamPoured(eng::ui::Widget* item);
+    void onCreamListScrolled(eng::ui::ScrollEvent event);
 };

@@ -26,6 +26,7 @@
 #include "framework/SingleTon.h"
 #include "game/lines/slushy/SlushyScreenFixture.h"
 #include "lines/slushy/JuiceBottleNode.h"
+#include "lines/slushy/JuiceMachine.h"
 #include "lines/slushy/SodaDecScene.h"
 #include "lines/slushy/SodaShareScene.h"
 #include "scene/baseScene/DialogLayer.h"
@@ -316,6 +317,58 @@ TEST_F(SodaDecSceneTest, BackOpensTheLeaveDialogAndNoLeavesTheStepWhereItWas) {
     answerDialog(DialogLayer::kYesButtonName);
     EXPECT_EQ(SceneManager::getInstance()->requestCount(), 1);
     ASSERT_TRUE(host.runUntil([this] { return runningLayerIs<HomeScene>(); }, 2.0));
+}
+
+// The cream chooser, which no screen opens: the tapped machine drops into place; its button puts
+// that cream on the juice, then the list leaves and decorating starts again. Dragging the list
+// puts a selected machine back.
+TEST_F(SodaDecSceneTest, TheCreamChooserPutsTheChosenCreamOnTheJuice) {
+    open();
+    dec->chooseCream();
+    host.advance(2.2);  // the list's scroll hint
+    ASSERT_NE(dec->_creamList, nullptr);
+    ASSERT_EQ(dec->_creamList->getItems().size(), 20u);
+    ui::Widget* first = dec->_creamList->getItems().at(0);
+    auto* machine = dynamic_cast<JuiceMachine*>(first->getChildByName("machine"));
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(machine->getFlavourIndex(), 1);
+    EXPECT_EQ(first->getOpacity(), 0);
+
+    AudioRecording::clear();
+    const float y = first->getPositionY();
+    // Below the corner buttons, which cover the top of the list.
+    const auto onItem = [](const ui::Widget* item) { return Point(centre(item).x, 780); };
+    host.tap(onItem(first));
+    EXPECT_EQ(countEffect("Click button.mp3"), 1);
+    host.advance(0.6);
+    EXPECT_EQ(dec->_selectedCreamMachine, first);
+    EXPECT_TRUE(machine->isSelected());
+    EXPECT_FLOAT_EQ(first->getPositionY(), y - 90.f);
+    EXPECT_EQ(store()->getSodaFood().creamIndex, 1);
+
+    // Dragging the list puts it back.
+    host.drag(Point(400, 700), Point(300, 700), 10);
+    host.advance(0.4);
+    EXPECT_EQ(dec->_selectedCreamMachine, nullptr);
+    EXPECT_FALSE(machine->isSelected());
+    EXPECT_FLOAT_EQ(first->getPositionY(), y);
+
+    // Chosen again, its button pours the cream onto the juice.
+    ui::Widget* second = dec->_creamList->getItems().at(1);
+    auto* secondMachine = dynamic_cast<JuiceMachine*>(second->getChildByName("machine"));
+    host.tap(onItem(second));
+    host.advance(0.6);
+    ASSERT_EQ(dec->_selectedCreamMachine, second);
+    AudioRecording::clear();
+    host.tap(centre(secondMachine->getButton()));
+    EXPECT_EQ(countEffect("Pouring soda.mp3"), 1);
+    ASSERT_NE(dec->_cup->getCream(), nullptr);
+    EXPECT_EQ(pictureOf(dec->_cup->getCream()), "res/4decoration/1cream/cream/cream2.png");
+    EXPECT_EQ(store()->getSodaFood().creamIndex, 2);
+    host.advance(4.2);
+    EXPECT_EQ(dec->_creamList, nullptr);
+    EXPECT_EQ(dec->_typeButtons.size(), 3u) << "decorating again";
+    EXPECT_FLOAT_EQ(dec->_cup->getScale(), 1.f);
 }
 
 }  // namespace
