@@ -69,6 +69,14 @@ bool JuiceBottleNode::init() {
     return true;
 }
 
+void JuiceBottleNode::onExit() {
+    if (_isHeld) {
+        _isHeld = false;
+        SoundConfig::getInstance()->stopLoopEffect();
+    }
+    MakeBaseNode::onExit();
+}
+
 Size JuiceBottleNode::getContentSize() const { return _cup ? _cup->getContentSize() : Size(); }
 
 // ---------------------------------------------------------------- parts
@@ -245,6 +253,7 @@ void JuiceBottleNode::onDrinkTouched(ui::TouchEventType type) {
 }
 
 void JuiceBottleNode::drinkBegan() {
+    _isHeld = true;
     SoundConfig::getInstance()->playLoopEffect(kDrinkSound);
     if (!_firstDrink) {
         actions()->resumeTarget(_juice);
@@ -262,6 +271,7 @@ void JuiceBottleNode::drinkBegan() {
 }
 
 void JuiceBottleNode::drinkEnded() {
+    _isHeld = false;
     SoundConfig::getInstance()->stopLoopEffect();
     actions()->pauseTarget(_juice);
     log("%f==========", static_cast<double>(_juice->getPositionY()));

@@ -75,6 +75,8 @@ public:
     static JuiceBottleNode* create();
     ~JuiceBottleNode() override;
     bool init() override;
+    // A cup leaving the stage while held stops the sipping, which no release will stop any more.
+    void onExit() override;
 
     // The cup's size (no content node of the base is set; this answers for it).
     eng::Size getContentSize() const override;
@@ -141,6 +143,7 @@ protected:
     eng::Sprite* _juice = nullptr;
     eng::Sprite* _cream = nullptr;
     bool _firstDrink = true;
+    bool _isHeld = false;
 
     eng::ui::Button* _drinkButton = nullptr;
     float _cupHeight = 0.f;

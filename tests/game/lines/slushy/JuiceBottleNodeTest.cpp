@@ -305,6 +305,14 @@ TEST_F(JuiceBottleNodeTest, HoldingTheCupDrinksItDownInStagesUntilItIsFilledAgai
     host.touchEnd(1, kAt);
     EXPECT_NEAR(juiceY(), -21.f, 0.6f);
     EXPECT_EQ(count("start"), 3);
+
+    // Taken off the stage while held (a scene change): the sipping stops with it.
+    host.touchBegin(1, kAt);
+    host.step();
+    ASSERT_TRUE(AudioRecording::isLooping(JuiceBottleNode::kDrinkSound));
+    node->removeFromParent();
+    EXPECT_FALSE(AudioRecording::isLooping(JuiceBottleNode::kDrinkSound));
+    host.touchEnd(1, kAt);
 }
 
 }  // namespace
