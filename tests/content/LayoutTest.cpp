@@ -24,6 +24,7 @@
 #include "scene/baseScene/ESMakeBaseScene.h"
 #include "screens/HomeScene.h"
 #include "screens/RateUsNode.h"
+#include "screens/ShareBaseScene.h"
 #include "testing/AudioRecording.h"
 #include "testing/TestHost.h"
 
@@ -167,7 +168,8 @@ TEST_P(Layout, TitleScreenThingsLeaveEachOtherRoom) {
 }
 
 // Every registered make screen: the corner buttons (home, next once shown, more games) and any
-// other button of the interface layer.
+// other button of the interface layer (on the final screens the make-another, back and photo
+// buttons).
 TEST_P(Layout, MakeScreenCornerButtonsDoNotOverlap) {
     int screens = 0;
     for (const auto& [name, creator] : *MainScene::sceneCreates) {
@@ -177,7 +179,8 @@ TEST_P(Layout, MakeScreenCornerButtonsDoNotOverlap) {
         if (!make || !make->_homeButton || !make->_nextButton || dynamic_cast<HomeScene*>(layer)) continue;
         ++screens;
         run(make);
-        make->showNextButton();
+        // A final screen never shows its next button: its make-another button takes that corner.
+        if (!dynamic_cast<ShareBaseScene*>(make)) make->showNextButton();
         host.advance(1.0);
 
         std::vector<Box> buttons;

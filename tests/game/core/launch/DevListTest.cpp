@@ -26,7 +26,8 @@ const std::vector<std::string> kScreens = {
     "ChooseFoodScene", "ChooseServeScene", "DovrinCakePopDipScene", "DovrinCakePopMakeScene",
     "DovrinCakePopPressScene", "DovrinCakepopDecScene", "DovrinCakepopShareScene", "DovrinCupcakeBakeScene",
     "DovrinCupcakeChooseColorScene", "DovrinCupcakeDec2Scene", "DovrinCupcakeDecScene", "DovrinCupcakeShareScene",
-    "DovrinMakeScene", "HomeScene", "SodaBlendScene", "SodaDecScene", "SodaMakeIceScene", "TransitionAnimateScene"};
+    "DovrinMakeScene", "HomeScene", "SodaBlendScene", "SodaDecScene", "SodaMakeIceScene", "SodaShareScene",
+    "TransitionAnimateScene"};
 
 Node* runningLayer() {
     Scene* scene = Director::getInstance()->getRunningScene();
