@@ -1,6 +1,5 @@
 #include "lines/slushy/SodaShareScene.h"
 
-#include "core/RegistHelp.h"
 #include "engine/node/Scene.h"
 #include "framework/CMVisibleRect.h"
 #include "framework/SceneManager.h"
@@ -8,10 +7,6 @@
 #include "lines/slushy/SodaDecScene.h"
 
 using namespace eng;
-
-namespace {
-RegistHelp s_regist("SodaShareScene", [] { return SodaShareScene::create(); });
-}  // namespace
 
 SodaShareScene::SodaShareScene() = default;
 SodaShareScene::~SodaShareScene() = default;

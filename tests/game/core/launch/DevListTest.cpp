@@ -26,7 +26,7 @@ const std::vector<std::string> kScreens = {
     "ChooseFoodScene", "ChooseServeScene", "DovrinCakePopDipScene", "DovrinCakePopMakeScene",
     "DovrinCakePopPressScene", "DovrinCakepopDecScene", "DovrinCakepopShareScene", "DovrinCupcakeBakeScene",
     "DovrinCupcakeChooseColorScene", "DovrinCupcakeDec2Scene", "DovrinCupcakeDecScene", "DovrinCupcakeShareScene",
-    "DovrinMakeScene", "HomeScene", "SodaBlendScene", "SodaDecScene", "SodaMakeIceScene", "SodaShareScene",
+    "DovrinMakeScene", "HomeScene", "SodaBlendScene", "SodaDecScene", "SodaMakeIceScene",
     "TransitionAnimateScene"};
 
 Node* runningLayer() {
