@@ -52,6 +52,26 @@ Point centre(const Node* n) {
     return n->convertToWorldSpace(Point(s.width / 2, s.height / 2));
 }
 
+// The timed frames: each second the finger drags the bar 200 points left and back over 50 frames,
+// lifts, and taps the ball once.
+void scrollAndShake(benchmark::State& state, TestHost& host, const Point& barLeft, const Point& ball) {
+    int frame = 0;
+    for (auto _ : state) {
+        const int phase = frame % 60;
+        if (phase == 0) host.touchBegin(0, barLeft);
+        if (phase > 0 && phase < 50) {
+            const float t = static_cast<float>(phase < 25 ? phase : 50 - phase) / 25.f;
+            host.touchMove(0, barLeft + Point(-200.f * t, 0));
+        }
+        if (phase == 50) host.touchEnd(0, barLeft);
+        if (phase == 55) host.tap(ball);
+        host.step();
+        finishFrame();
+        ++frame;
+    }
+    state.counters["draw_calls"] = HeadlessGL::renderer()->lastFrameDrawCalls();
+}
+
 void BM_TitleScreenFrame(benchmark::State& state) {
     TestHost host;
     if (!HeadlessGL::ensure(640, 960) || !useContent()) {
@@ -92,23 +112,7 @@ void BM_DecoratingWithSprinklesAndScrollingFrame(benchmark::State& state) {
         host.advance(0.8);
     }
 
-    const Point barLeft = layer->_itemScrollView->convertToWorldSpace(Point(120, 55));
-    int frame = 0;
-    for (auto _ : state) {
-        // One second: drag the bar 200 points left and back over 50 frames, lift, tap the ball.
-        const int phase = frame % 60;
-        if (phase == 0) host.touchBegin(0, barLeft);
-        if (phase > 0 && phase < 50) {
-            const float t = static_cast<float>(phase < 25 ? phase : 50 - phase) / 25.f;
-            host.touchMove(0, barLeft + Point(-200.f * t, 0));
-        }
-        if (phase == 50) host.touchEnd(0, barLeft);
-        if (phase == 55) host.tap(ball);
-        host.step();
-        finishFrame();
-        ++frame;
-    }
-    state.counters["draw_calls"] = HeadlessGL::renderer()->lastFrameDrawCalls();
+    scrollAndShake(state, host, layer->_itemScrollView->convertToWorldSpace(Point(120, 55)), ball);
     state.counters["sprinkles"] = static_cast<double>(layer->dropper ? layer->dropper->getChildrenCount() : 0);
 }
 BENCHMARK(BM_DecoratingWithSprinklesAndScrollingFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
@@ -144,23 +148,7 @@ void BM_CakepopDecoratingWithSprinklesAndScrollingFrame(benchmark::State& state)
         host.advance(0.8);
     }
 
-    const Point barLeft = layer->_itemScrollView->convertToWorldSpace(Point(120, 55));
-    int frame = 0;
-    for (auto _ : state) {
-        // One second: drag the bar 200 points left and back over 50 frames, lift, tap the ball.
-        const int phase = frame % 60;
-        if (phase == 0) host.touchBegin(0, barLeft);
-        if (phase > 0 && phase < 50) {
-            const float t = static_cast<float>(phase < 25 ? phase : 50 - phase) / 25.f;
-            host.touchMove(0, barLeft + Point(-200.f * t, 0));
-        }
-        if (phase == 50) host.touchEnd(0, barLeft);
-        if (phase == 55) host.tap(ball);
-        host.step();
-        finishFrame();
-        ++frame;
-    }
-    state.counters["draw_calls"] = HeadlessGL::renderer()->lastFrameDrawCalls();
+    scrollAndShake(state, host, layer->_itemScrollView->convertToWorldSpace(Point(120, 55)), ball);
     AddSprinkle* dropper = layer->_sprinkleDropper;
     state.counters["sprinkles"] = static_cast<double>(dropper ? dropper->getChildrenCount() : 0);
 }
