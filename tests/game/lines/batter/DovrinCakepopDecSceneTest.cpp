@@ -59,7 +59,6 @@ protected:
         const std::string dir = env && *env ? env : DOVRIN_CONTENT_DIR;
         if (!FileUtils::fileExistsOnDisk(dir + "/res/cake_pop/decoration/candices/candies1.png"))
             GTEST_SKIP() << "no generated content in " << dir;
-        ASSERT_TRUE(HeadlessGL::ensure(640, 960)) << "no headless GL context";
         FileUtils::getInstance()->setResourceRoot(dir);
         FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
         AudioRecording::install(false);
@@ -137,6 +136,9 @@ protected:
     }
     // A point on the upper part of the ball, where sprinkles are shaken.
     Point ballTop() const { return dec->_cakePop->getPosition() + Point(0, 60); }
+
+    // Frames are drawn only in the tests that read pixels or pictures back (drawing is slow).
+    static bool drawing() { return HeadlessGL::ensure(640, 960); }
 
     std::string savedPath() const { return host.writablePath() + CakePopNode::kShareName; }
 
@@ -245,6 +247,7 @@ TEST_F(CakepopDecSceneTest, EachKindFliesOntoTheBallAndNothingElseIsTouchedMeanw
 // A sprinkle kind makes the ball a shaker; switching away turns it off (its sprinkles stay), and
 // opening the sprinkles again brings a new shaker. Every sprinkle lands on the ball's opaque part.
 TEST_F(CakepopDecSceneTest, SprinklesAreShakenOntoTheBallAndStayWhenAnotherCategoryOpens) {
+    ASSERT_TRUE(drawing()) << "no headless GL context";
     open();
     AudioRecording::clear();
     category(Dec::kSprinkle);
@@ -306,6 +309,7 @@ TEST_F(CakepopDecSceneTest, SprinklesAreShakenOntoTheBallAndStayWhenAnotherCateg
 // Next: the finish voice, no more input, the ball's picture written (with its candy, without the
 // stick); the scene changes once, after 1.1 s and the write, to the final screen.
 TEST_F(CakepopDecSceneTest, NextSavesTheDecoratedBallOnceAndThenHandsOverToTheFinalScreen) {
+    ASSERT_TRUE(drawing()) << "no headless GL context";
     std::remove(savedPath().c_str());
     open();
     tapItem(1);
