@@ -23,6 +23,7 @@
 #include "framework/QorMoreGameButton.h"
 #include "scene/baseScene/ESMakeBaseScene.h"
 #include "screens/HomeScene.h"
+#include "screens/ShareBaseScene.h"
 #include "screens/RateUsNode.h"
 #include "testing/AudioRecording.h"
 #include "testing/TestHost.h"
@@ -177,7 +178,8 @@ TEST_P(Layout, MakeScreenCornerButtonsDoNotOverlap) {
         if (!make || !make->_homeButton || !make->_nextButton || dynamic_cast<HomeScene*>(layer)) continue;
         ++screens;
         run(make);
-        make->showNextButton();
+        // A final screen never shows the next button: its make-another button stands there.
+        if (!dynamic_cast<ShareBaseScene*>(layer)) make->showNextButton();
         host.advance(1.0);
 
         std::vector<Box> buttons;
