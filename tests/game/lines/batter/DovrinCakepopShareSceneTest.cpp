@@ -12,6 +12,7 @@
 #include "core/ESDataManager.h"
 #include "core/ESScrollView.h"
 #include "core/GameApplication.h"
+#include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
 #include "engine/node/Director.h"
 #include "engine/node/Scene.h"
@@ -140,15 +141,15 @@ TEST_F(CakepopShareSceneTest, TheDecoratedCakePopIsEatenUpHadAgainAndEatenAgain)
     host.advance(3.2);  // the tap-to-eat hint has slid away
     const Color4B whole = pixelAt(ballCentre());
     ASSERT_TRUE(eatUp());
-    ui::Button* again = share->getEatAgainButton();
-    ASSERT_NE(again, nullptr);
+    RefPtr<ui::Button> again(share->getEatAgainButton());  // kept: it removes itself
+    ASSERT_NE(again.get(), nullptr);
     EXPECT_EQ(again->getParent(), share->getUILayer());
     EXPECT_FALSE(eng::testing::near(pixelAt(ballCentre()), whole, 10)) << "bitten away";
     EXPECT_EQ(AudioRecording::effectPaths().front(), "sound/sound1/eat.mp3");
     pop->eatFinishedCall();
-    EXPECT_EQ(share->getEatAgainButton(), again) << "at most one eat-again button";
+    EXPECT_EQ(share->getEatAgainButton(), again.get()) << "at most one eat-again button";
 
-    host.tap(centre(again));
+    host.tap(centre(again.get()));
     EXPECT_EQ(share->getEatAgainButton(), nullptr);
     EXPECT_TRUE(eng::testing::near(pixelAt(ballCentre()), whole, 10)) << "whole again";
     host.advance(0.3);
