@@ -39,18 +39,6 @@ const std::vector<std::string> kStoryCues = {
     "Audio: effect sound/voice over1/story2/Which dovrin desserts.mp3 loop=0",
 };
 
-// "" when each text is found in a later line than the one before; otherwise what is missing.
-std::string missingInTurn(const std::vector<std::string>& lines, const std::vector<std::string>& texts,
-                          int from = 0) {
-    int at = from - 1;
-    for (const std::string& t : texts) {
-        const int found = lineIndex(lines, t, at + 1);
-        if (found < 0) return "\"" + t + "\" not found after line " + std::to_string(at);
-        at = found;
-    }
-    return "";
-}
-
 std::string contentDir() {
     const char* env = std::getenv("DOVRIN_CONTENT_DIR");
     return env && *env ? env : DOVRIN_CONTENT_DIR;
