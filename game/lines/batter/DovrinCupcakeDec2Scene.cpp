@@ -49,15 +49,9 @@ DovrinCupcakeDec2Scene* DovrinCupcakeDec2Scene::create() { return createAndInit<
 
 DovrinCupcakeDec2Scene::DovrinCupcakeDec2Scene() {
     _decConfigs = {
-        _DecorationDecConfig("candy", "ui/dec/candy_up.png", "ui/dec/candy.png",
-                             "res/cake_pop/icon_decoration/icon_candies/icon_candies%d.png",
-                             "res/cake_pop/decoration/candices/candies%d.png", 1, 15, 10),
-        _DecorationDecConfig("sprinkle", "ui/dec/sprinkle_up.png", "ui/dec/sprinkle.png",
-                             "res/cake_pop/icon_decoration/icon_sprinkles/icon_sprinkles%d.png",
-                             "res/cake_pop/decoration/sprinkles/sprinkles%d.png", 1, 15, 10),
-        _DecorationDecConfig("fruit", "ui/dec/fruit_up.png", "ui/dec/fruit.png",
-                             "res/cake_pop/icon_decoration/icon_fruits/icon_fruits%d.png",
-                             "res/cake_pop/decoration/fruits/fruits%d.png", 1, 15, 10),
+        decoration_categories::candy(),
+        decoration_categories::sprinkle(),
+        decoration_categories::fruit(),
     };
 }
 

@@ -30,3 +30,34 @@ struct _DecorationDecConfig {
           last(last_),
           zOrder(z) {}
 };
+
+// The decoration categories the dessert screens share; each screen lists the ones it offers, in
+// its own order.
+namespace decoration_categories {
+
+inline _DecorationDecConfig candy() {
+    return {"candy", "ui/dec/candy_up.png", "ui/dec/candy.png",
+            "res/cake_pop/icon_decoration/icon_candies/icon_candies%d.png",
+            "res/cake_pop/decoration/candices/candies%d.png", 1, 15, 10};
+}
+
+// Its decoration pattern goes unused: a sprinkle kind's pictures come from the data store.
+inline _DecorationDecConfig sprinkle() {
+    return {"sprinkle", "ui/dec/sprinkle_up.png", "ui/dec/sprinkle.png",
+            "res/cake_pop/icon_decoration/icon_sprinkles/icon_sprinkles%d.png",
+            "res/cake_pop/decoration/sprinkles/sprinkles%d.png", 1, 15, 10};
+}
+
+inline _DecorationDecConfig fruit() {
+    return {"fruit", "ui/dec/fruit_up.png", "ui/dec/fruit.png",
+            "res/cake_pop/icon_decoration/icon_fruits/icon_fruits%d.png",
+            "res/cake_pop/decoration/fruits/fruits%d.png", 1, 15, 10};
+}
+
+inline _DecorationDecConfig face() {
+    return {"face", "ui/dec/other_up.png", "ui/dec/other.png",
+            "res/cake_pop/icon_decoration/icon_others/icon_others%d.png",
+            "res/cake_pop/decoration/others/others%d.png", 1, 12, 10};
+}
+
+}  // namespace decoration_categories

@@ -44,6 +44,19 @@ inline std::vector<std::string> errorLines(const std::vector<std::string>& lines
     return out;
 }
 
+// "" when each text is found in a later line than the one before (the first at or after `from`);
+// otherwise which text is missing and after which line.
+inline std::string missingInTurn(const std::vector<std::string>& lines, const std::vector<std::string>& texts,
+                                 int from = 0) {
+    int at = from - 1;
+    for (const std::string& t : texts) {
+        const int found = lineIndex(lines, t, at + 1);
+        if (found < 0) return "\"" + t + "\" not found after line " + std::to_string(at);
+        at = found;
+    }
+    return "";
+}
+
 inline std::string joined(const std::vector<std::string>& lines) {
     std::string s;
     for (const std::string& l : lines) s += "  " + l + "\n";

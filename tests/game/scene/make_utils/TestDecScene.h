@@ -78,18 +78,10 @@ public:
 protected:
     TestDecScene() {
         _decConfigs = {
-            {"candy", "ui/dec/candy_up.png", "ui/dec/candy.png",
-             "res/cake_pop/icon_decoration/icon_candies/icon_candies%d.png",
-             "res/cake_pop/decoration/candices/candies%d.png", 1, 15, 10},
-            {"sprinkle", "ui/dec/sprinkle_up.png", "ui/dec/sprinkle.png",
-             "res/cake_pop/icon_decoration/icon_sprinkles/icon_sprinkles%d.png",
-             "res/cake_pop/decoration/sprinkles/sprinkles%d.png", 1, 15, 10},
-            {"fruit", "ui/dec/fruit_up.png", "ui/dec/fruit.png",
-             "res/cake_pop/icon_decoration/icon_fruits/icon_fruits%d.png",
-             "res/cake_pop/decoration/fruits/fruits%d.png", 1, 15, 10},
-            {"face", "ui/dec/other_up.png", "ui/dec/other.png",
-             "res/cake_pop/icon_decoration/icon_others/icon_others%d.png",
-             "res/cake_pop/decoration/others/others%d.png", 1, 12, 10},
+            decoration_categories::candy(),
+            decoration_categories::sprinkle(),
+            decoration_categories::fruit(),
+            decoration_categories::face(),
         };
     }
     template <class T, class... Args>
