@@ -16,19 +16,6 @@ inline int lineIndex(const std::vector<std::string>& lines, const std::string& t
     return -1;
 }
 
-// "" when each text is found in a later line than the one before (from line `from` on); otherwise
-// what is missing.
-inline std::string missingInTurn(const std::vector<std::string>& lines, const std::vector<std::string>& texts,
-                                 int from = 0) {
-    int at = from - 1;
-    for (const std::string& t : texts) {
-        const int found = lineIndex(lines, t, at + 1);
-        if (found < 0) return "\"" + t + "\" not found after line " + std::to_string(at);
-        at = found;
-    }
-    return "";
-}
-
 // Lines that report a fault: failed checks, missing or undecodable resources, refused input.
 inline std::vector<std::string> errorLines(const std::vector<std::string>& lines) {
     static const char* const kMarks[] = {"Assert failed", "missing ", "cannot ", "failed",     "not found",
