@@ -90,7 +90,8 @@ inline Play iceScreen() {
 inline Play blendScreen() {
     Play p;
     p.expect(effect("sound/voice over1/make/38 add some ice cubes.mp3"), 4);
-    p.line("wait 0.5").line("tilt -0.2 0 -1").line("wait 0.05").line("tilt 0 0 -1");
+    // Tilts are held 0.3 s: after a batter dessert the accelerometer reports every 0.1 s only.
+    p.line("wait 0.5").line("tilt -0.2 0 -1").line("wait 0.3").line("tilt 0 0 -1");
     p.expect(effect("sound/sound1/Ice cubes fall.mp3"), 2);
     // The cubes fall for 3 s, the tray leaves, the row of machines comes down and settles.
     p.line("wait 7").line("tap 405 780");
@@ -107,7 +108,7 @@ inline Play blendScreen() {
     p.expect("2 btn", 1);
     p.expect(effect("sound/voice over1/make/48 slowly pour the liquid mixture into the cup.mp3"), 3);
     p.line("wait 0.3").line("drag 553 396 436 737 0.4").line("wait 0.5");
-    p.line("tilt -0.7 0 -1").line("wait 0.05").line("tilt 0 0 -1");
+    p.line("tilt -0.7 0 -1").line("wait 0.3").line("tilt 0 0 -1");
     p.expect(effect("sound/sound1/add water.mp3 loop=0"), 2);
     p.expect(effect("sound/sound1/all star.mp3"), 12);
     return p;
