@@ -4,6 +4,7 @@
 // the customers' armatures and the rule for the next round.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/GameApplication.h"
 #include "core/TipsUIController.h"
 #include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureData.h"
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
 #include "engine/node/Director.h"
@@ -228,6 +230,38 @@ TEST_F(SodaShareSceneServeTest, WithoutTheCustomersModelTheRoundIsSkippedWithOne
     host.advance(5.0);
     EXPECT_TRUE(hearts().empty());
     EXPECT_EQ(host.countLog("Assert failed"), 0);
+}
+
+TEST_F(SodaShareSceneServeTest, ACustomerWithoutTheHandWalksOffWithoutASlushyWithOneLine) {
+    // Customers with a body and the movements of a round, but no "milkshake" hand.
+    std::string file = "{\"fps\": 60, \"armatures\": [";
+    for (int n = 1; n <= 4; ++n) {
+        file += std::string(n > 1 ? "," : "") + "{\"name\": \"npc" + std::to_string(n) +
+                "\", \"size\": [130, 170], \"anchor\": [0.5, 0],"
+                " \"bones\": [{\"name\": \"body\", \"parent\": \"\", \"display\": \"res/npc/npc1/body.png\","
+                " \"x\": 0, \"y\": 85, \"z\": 0}], \"movements\": [";
+        const char* moves[] = {"walk", "stand by", "na", "food"};
+        for (int m = 0; m < 4; ++m)
+            file += std::string(m ? "," : "") + "{\"name\": \"" + moves[m] + "\", \"frames\": 30, \"loop\": true, \"tracks\": {}}";
+        file += "]}";
+    }
+    file += "]}";
+    const std::string path = host.tempDir() + "handless.ExportJson";
+    std::ofstream(path) << file;
+    ASSERT_TRUE(ArmatureData::addFile(path)) << path;
+    open();
+    share->resetServe();
+    host.advance(3.6);
+    JuiceBottleNode* cup = servedCup();
+    ASSERT_NE(cup, nullptr);
+    host.drag(TestHost::worldAnchor(cup), customerCentre(), 12);
+    host.advance(0.7);
+    EXPECT_EQ(host.countLog("has no bone \"milkshake\""), 1);
+    EXPECT_EQ(host.logLines().size(), 1u);
+    EXPECT_EQ(movement(share->_drinkCustomer), "food");
+    EXPECT_TRUE(share->_isCustomerGone);
+    host.advance(1.0);
+    EXPECT_EQ(hearts().size(), 3u);  // the reward comes all the same
 }
 
 }  // namespace
