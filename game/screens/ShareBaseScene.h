@@ -153,6 +153,8 @@ protected:
     eng::ui::Button* addSpinAwayButton(const char* picture, const eng::Point& offset,
                                        std::function<bool(eng::ui::Button*)> tapped);
     // Serving steps.
+    // The node's bounding box in world coordinates (where a dragged dessert is let go).
+    static eng::Rect worldBox(const eng::Node* node);
     void onCustomerArrived(Charactor* customer, eng::Node* food);
     void onServed(Charactor* customer, eng::Node* food);
     void giveFoodTo(Charactor* customer, eng::Node* food);

@@ -61,8 +61,14 @@ std::string numbered(const char* pattern, int n) {
     return text;
 }
 
-// The node's bounding box in world coordinates.
-Rect worldBox(const Node* node) {
+// Bites since the last eat voice, shared by every picture the scenes make edible.
+int s_serveBites = 0;
+
+}  // namespace
+
+// ---------------------------------------------------------------- a round
+
+Rect ShareBaseScene::worldBox(const Node* node) {
     const Rect box = node->getBoundingBox();
     const Node* parent = node->getParent();
     if (!parent) return box;
@@ -70,13 +76,6 @@ Rect worldBox(const Node* node) {
     const Point b = parent->convertToWorldSpace(Point(box.getMaxX(), box.getMaxY()));
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
-
-// Bites since the last eat voice, shared by every picture the scenes make edible.
-int s_serveBites = 0;
-
-}  // namespace
-
-// ---------------------------------------------------------------- a round
 
 void ShareBaseScene::resetServe(Node* food) {
     if (!ASSERT_LOG(food != nullptr, "resetServe needs the food to serve")) return;
