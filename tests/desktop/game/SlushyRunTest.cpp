@@ -25,8 +25,10 @@ TEST(SlushyRun, FromTheTitleScreenToThePhotoInTheAlbum) {
     const slushy::Play made = slushy::fromChooser();
     play.text += made.text;
     play.expected.insert(play.expected.end(), made.expected.begin(), made.expected.end());
-    RunResult r = runProgram({dovrinPath(), "--headless", "--data", dir.file("data"), "--seed", "3", "--script",
-                              dir.write("slushy.script", play.text)},
+    // A screen of half the design width and height draws fast enough for the test time limit; the
+    // touches are design points all the same.
+    RunResult r = runProgram({dovrinPath(), "--headless", "--size", "320x480", "--data", dir.file("data"), "--seed",
+                              "3", "--script", dir.write("slushy.script", play.text)},
                              dir, 200, {"XDG_PICTURES_DIR=" + pictures, "HOME=" + dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     const std::vector<std::string> lines = r.outLines();
@@ -46,7 +48,7 @@ TEST(SlushyRun, FromTheTitleScreenToThePhotoInTheAlbum) {
     EXPECT_GT(cup.width, 100);
     const std::string album = pictures + "/Dovrin Food/photo_001.png";
     ASSERT_TRUE(readPng(album, photo)) << album;
-    EXPECT_EQ(photo.width, 640);
+    EXPECT_EQ(photo.width, 640) << "the photo is of the design size";
     EXPECT_EQ(photo.height, 960);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pictures + "/Dovrin Food"),
                             std::filesystem::directory_iterator()),
