@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "desktop/game/GameLog.h"
+
 namespace desktop_test::cupcake {
 
 // What the child picks on the way.
 struct Choice {
-    std::vector<int> colors{2, 9};  // bottles of the cupboard, 1 to 12, in pick order (one to three)
-    int cup = 3;                    // the cup of the bar, 1 to 3 (those on the bar without a swipe)
-    int cream = 3;                  // the cream of the bar, 1 to 3 (likewise)
+    std::vector<int> colors{2};  // bottles of the cupboard, 1 to 12, in pick order (one to three)
+    int cup = 3;                 // the cup of the bar, 1 to 3 (those on the bar without a swipe)
+    int cream = 3;               // the cream of the bar, 1 to 3 (likewise)
 };
 
 // A piece of script and the log lines it expects, in order.
@@ -79,6 +81,18 @@ struct Play {
     }
 };
 
+// "" when each expected text of the play is in a later line of the log than the one before, as the
+// script's expects found them; otherwise the first one missing and after which line.
+inline std::string missingFrom(const std::vector<std::string>& lines, const Play& play) {
+    int at = -1;
+    for (const std::string& t : play.expected) {
+        const int found = lineIndex(lines, t, at + 1);
+        if (found < 0) return "\"" + t + "\" not found after line " + std::to_string(at);
+        at = found;
+    }
+    return "";
+}
+
 inline std::string effect(const std::string& path) { return "Audio: effect " + path; }
 inline std::string stepLine(const std::string& name) { return "======step name " + name + "======"; }
 
@@ -129,14 +143,15 @@ inline Play chooserToBatterDone() {
     // A spoon of flour into the sifter, and a tap on the sifter sifts it.
     p.expect(stepLine("stepAddCornPowder"), 20);
     p.frames(156).drag(583, 313, 570, 330);
+    // The spoon and the bag leave, then the sifter takes a tap (the sieve voice that comes with it
+    // plays in the first batter of a run only).
     p.frames(135).drag(570, 330, 428, 668);
-    p.expect(effect("sound/voice over1/Sieve the flour before using it.mp3"), 8);
-    p.wait(0.3).tap(320, 625);
+    p.frames(237).tap(320, 625);
     p.expect(effect("sound/sound1/Shake sprinkles.mp3"), 1);
 
     // The whisk taken (the mixer leaves), carried into the bowl and stirred until even.
+    p.mark(effect("sound/voice over1/To speed up cooking time.mp3"));  // said as the step starts
     p.expect(stepLine("stepMix"), 10);
-    p.mark(effect("sound/voice over1/To speed up cooking time.mp3"));
     p.frames(60).down(521, 760).frames(61).up(521, 760);
     p.frames(1).drag(521, 760, 320, 282, 10, 0);
     p.frames(25).down(320, 282).stirMoves(320, 282, 90, 20, 1000).up(320, 282);
@@ -144,7 +159,7 @@ inline Play chooserToBatterDone() {
 }
 
 // One colour from its bottle to its closed piping bag, `from` being the line that starts it.
-inline Play mixOneColour(const std::string& from, int color) {
+inline Play mixOneColour(const std::string& from) {
     Play p;
     p.expect(from, 25);
     p.frames(98).drag(320, 770, 458, 591);  // the colouring bottle over the bowl
@@ -168,7 +183,6 @@ inline Play mixOneColour(const std::string& from, int color) {
     p.mark(effect("sound/sound1/Plastic bag.mp3"));
     p.frames(49).drag(508, 668, 333, 545);
     p.mark(effect("sound/voice over1/good/"));
-    (void)color;
     return p;
 }
 
@@ -187,11 +201,10 @@ inline Play colourScreen(const Choice& c) {
     p.mark(effect("sound/sound1/Click button.mp3"));
     if (c.colors.size() < 3) p.wait(0.6).tap(590, 910);  // Next
     for (size_t k = 0; k < c.colors.size(); ++k)
-        p += mixOneColour(k == 0 ? stepLine("stepMixColor") : "_colorIndex " + std::to_string(k) + " ====",
-                          c.colors[k]);
+        p += mixOneColour(k == 0 ? stepLine("stepMixColor") : "_colorIndex " + std::to_string(k) + " ====");
 
+    p.mark(effect("sound/voice over1/decoration/See all those fancy cups.mp3"));  // as the bar comes in
     p.expect(stepLine("stepChooseCup"), 12);
-    p.mark(effect("sound/voice over1/decoration/See all those fancy cups.mp3"));
     // The bar's units stand 191 apart; the third one's middle at x 446.6.
     p.frames(72).tap(446.6 - 191 * (3 - c.cup), 724);
     p.expect("===item clicked " + std::to_string(c.cup) + "====", 1);
@@ -298,8 +311,9 @@ inline Play finalScreen(const std::string& eatenShot) {
     return p;
 }
 
-// From the chooser's question to the photo in the album. Screenshots go to `shots` ("" for none):
-// "decorated.png" before the decorating screen's Next, "eaten.png" with the cupcake eaten up.
+// From the chooser's question (just expected) to the photo in the album. Screenshots go to the
+// folder `shots` ("" for none): "decorated.png" before the decorating screen's Next, "eaten.png"
+// with the cupcake eaten up.
 inline Play fromChooser(const Choice& c = {}, const std::string& shots = "") {
     Play p = chooserToBatterDone();
     p += colourScreen(c);
