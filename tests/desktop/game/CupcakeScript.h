@@ -4,8 +4,10 @@
 // eaten up, had again, eaten at again and photographed into the album.
 //
 // Each phase starts at a log line the game writes for it ("expect"), and the touches of a phase
-// follow that line by the times the screen's own animations take, so a slow machine changes
-// nothing. Points are design points of the 640 x 960 canvas, origin bottom-left.
+// follow that line by the game time the screen's own animations take (a headless run steps game
+// time exactly, however fast the machine). Points are design points of the 640 x 960 canvas,
+// origin bottom-left. `fromChooser` is the part a run making several desserts repeats after
+// "make another" has brought the chooser back.
 #pragma once
 
 #include <cmath>
@@ -64,7 +66,8 @@ struct Play {
         for (int i = 1; i <= steps; ++i) frames(1).move(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps);
         return frames(holdFrames).up(x2, y2);
     }
-    // A finger stirring from (x, y) back and forth across the centre, one move a frame, still down.
+    // A finger already down stirring back and forth across the centre (dx each side, dy up and
+    // down), one move a frame; it stays down.
     Play& stirMoves(double cx, double cy, double dx, double dy, int moves) {
         for (int i = 0; i < moves; ++i)
             frames(1).move(cx + (i % 2 == 0 ? dx : -dx), cy + (i % 4 < 2 ? dy : -dy));
