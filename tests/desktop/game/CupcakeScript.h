@@ -87,13 +87,7 @@ struct Play {
 // "" when each expected text of the play is in a later line of the log than the one before, as the
 // script's expects found them; otherwise the first one missing and after which line.
 inline std::string missingFrom(const std::vector<std::string>& lines, const Play& play) {
-    int at = -1;
-    for (const std::string& t : play.expected) {
-        const int found = lineIndex(lines, t, at + 1);
-        if (found < 0) return "\"" + t + "\" not found after line " + std::to_string(at);
-        at = found;
-    }
-    return "";
+    return missingInTurn(lines, play.expected);
 }
 
 inline std::string effect(const std::string& path) { return "Audio: effect " + path; }
