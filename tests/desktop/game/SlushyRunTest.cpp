@@ -21,10 +21,8 @@ TEST(SlushyRun, FromTheTitleScreenToThePhotoInTheAlbum) {
     // folder, and HOME points there too.
     const std::string pictures = dir.file("pictures");
     std::filesystem::create_directories(pictures);
-    slushy::Play play = slushy::titleToChooser();
-    const slushy::Play made = slushy::fromChooser();
-    play.text += made.text;
-    play.expected.insert(play.expected.end(), made.expected.begin(), made.expected.end());
+    cupcake::Play play = cupcake::titleToChooser();
+    play += slushy::fromChooser();
     // A screen of half the design width and height draws fast enough for the test time limit; the
     // touches are design points all the same.
     RunResult r = runProgram({dovrinPath(), "--headless", "--size", "320x480", "--data", dir.file("data"), "--seed",

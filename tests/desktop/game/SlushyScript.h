@@ -11,44 +11,15 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "desktop/game/CupcakeScript.h"
 
 namespace desktop_test::slushy {
 
-// A script and the log lines it expects, in order.
-struct Play {
-    std::string text;
-    std::vector<std::string> expected;
-
-    Play& line(const std::string& s) {
-        text += s + "\n";
-        return *this;
-    }
-    // Waits for the line; it is also expected in order.
-    Play& expect(const std::string& logText, double seconds) {
-        expected.push_back(logText);
-        return line("expect \"" + logText + "\" " + std::to_string(seconds));
-    }
-    // Expected in order, without waiting for it.
-    Play& mark(const std::string& logText) {
-        expected.push_back(logText);
-        return *this;
-    }
-};
-
-inline std::string effect(const std::string& path) { return "Audio: effect " + path; }
-
-// The launch through the loading page and a fresh installation's whole story to the chooser's
-// question; the play button has rolled in 2.4 s after the title screen starts.
-inline Play titleToChooser() {
-    Play p;
-    p.expect("Analytics: screen vrel1.0_home", 8);
-    p.line("wait 3.6").line("tap 382 413");
-    p.expect(effect("sound/voice over1/story1/Welcome to the Dovrin Desserts Bakery.mp3"), 2);
-    p.mark(effect("sound/voice over1/story2/Dovrin slushy.mp3"));
-    p.expect(effect("sound/voice over1/story2/Which dovrin desserts.mp3"), 45);
-    return p;
-}
+// The same script and log-line pieces as the cupcake's; the launch to the chooser's question is
+// cupcake::titleToChooser.
+using cupcake::effect;
+using cupcake::Play;
 
 // The slushy stands on its plate at (264, 319) on the chooser, which takes taps once its fade has
 // ended, 1 s after its question.
@@ -164,11 +135,10 @@ inline Play finalScreen(const std::string& drunkShot) {
 // none): "decorated.png" with the straw in, "drunk.png" drunk down with the eat-again button.
 inline Play fromChooser(const std::string& shots = "") {
     Play p = chooserToIce();
-    for (const Play& part : {iceScreen(), blendScreen(), decorateScreen(shots.empty() ? "" : shots + "/decorated.png"),
-                             finalScreen(shots.empty() ? "" : shots + "/drunk.png")}) {
-        p.text += part.text;
-        p.expected.insert(p.expected.end(), part.expected.begin(), part.expected.end());
-    }
+    p += iceScreen();
+    p += blendScreen();
+    p += decorateScreen(shots.empty() ? "" : shots + "/decorated.png");
+    p += finalScreen(shots.empty() ? "" : shots + "/drunk.png");
     return p;
 }
 

@@ -11,6 +11,7 @@
 
 #include "desktop/DesktopRun.h"
 #include "desktop/game/CakePopScript.h"
+#include "desktop/game/CupcakeScript.h"
 #include "desktop/game/GameLog.h"
 #include "desktop/game/SlushyScript.h"
 
@@ -31,6 +32,11 @@ Round slushyRound(const std::string& name) {
 }
 
 Round cakePopRound(const TempDir& dir) { return {"cake pop", cakepop::fromChooser(dir), cakepop::fromChooserLines()}; }
+
+Round cupcakeRound() {
+    const cupcake::Play p = cupcake::fromChooser();
+    return {"cupcake", p.text, p.expected};
+}
 
 // The saved message's OK, the photo panel's close button, then the make-another button in the
 // top-right corner of every final screen.
@@ -61,17 +67,18 @@ TEST(ThreeDessertsRun, EachDessertInTurnBackThroughMakeAnotherAndMemoryDoesNotKe
     const std::vector<Round> rounds = {
         slushyRound("slushy"),
         cakePopRound(dir),
+        cupcakeRound(),
         slushyRound("slushy again"),
     };
     for (const Round& round : rounds) ASSERT_FALSE(round.text.empty()) << round.name;
 
-    slushy::Play play = slushy::titleToChooser();
+    cupcake::Play play = cupcake::titleToChooser();
     for (size_t i = 0; i < rounds.size(); ++i) {
         play.text += rounds[i].text;
         play.expected.insert(play.expected.end(), rounds[i].expected.begin(), rounds[i].expected.end());
         play.line("memory");
         if (i + 1 < rounds.size()) {
-            play.line(kSavedOk).line("wait 0.5").line(kClosePhoto).line("wait 0.5").line(kMakeAnother);
+            play.line("wait 1").line(kSavedOk).line("wait 0.5").line(kClosePhoto).line("wait 0.5").line(kMakeAnother);
             play.expect("Audio: effect sound/voice over1/Let's make another one.mp3", 1);
             play.expect("Audio: effect sound/voice over1/story2/Which dovrin desserts.mp3", 4);
         }
@@ -87,8 +94,10 @@ TEST(ThreeDessertsRun, EachDessertInTurnBackThroughMakeAnotherAndMemoryDoesNotKe
 
     const std::vector<long> kb = residentKb(lines);
     ASSERT_EQ(kb.size(), rounds.size());
-    for (size_t i = 0; i < kb.size(); ++i)
+    for (size_t i = 0; i < kb.size(); ++i) {
         std::printf("resident after %-14s %7ld kB\n", rounds[i].name.c_str(), kb[i]);
+        ::testing::Test::RecordProperty("resident_kB_after_" + std::to_string(i + 1), std::to_string(kb[i]));
+    }
     // Every round put its photo into the album.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pictures + "/Dovrin Food"),
                             std::filesystem::directory_iterator()),
