@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "core/GameApplication.h"
@@ -13,7 +14,7 @@ namespace screens_test {
 
 inline std::string contentDir() {
     const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-    return env && *env ? env : DOVRIN_CONTENT_DIR;
+    return std::filesystem::absolute(env && *env ? env : DOVRIN_CONTENT_DIR).string();
 }
 
 // `probe` is a picture the test needs, relative to the content folder.

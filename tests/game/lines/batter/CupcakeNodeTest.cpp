@@ -26,6 +26,7 @@
 #include "testing/AudioRecording.h"
 #include "testing/Pixels.h"
 #include "testing/TestHost.h"
+#include "game/screens/GeneratedContent.h"
 
 namespace eng {
 namespace {
@@ -42,13 +43,8 @@ bool shows(const Sprite* s, const std::string& name) {
 class CupcakeNodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-        const std::string dir = std::filesystem::absolute(env && *env ? env : DOVRIN_CONTENT_DIR).string();
-        if (!FileUtils::fileExistsOnDisk(dir + "/res/dovrin_cupcake/8/plate.png"))
-            GTEST_SKIP() << "no generated content in " << dir;
-        FileUtils::getInstance()->setResourceRoot(dir);
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-        AudioRecording::install(false);
+        if (!screens_test::useGeneratedContent("res/dovrin_cupcake/8/plate.png"))
+            GTEST_SKIP() << "no generated content in " << screens_test::contentDir();
         ASSERT_TRUE(HeadlessGL::ensure(640, 960)) << "no headless GL context";
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);

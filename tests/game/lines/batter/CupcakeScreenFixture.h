@@ -22,6 +22,7 @@
 #include "testing/AudioRecording.h"
 #include "testing/Pixels.h"
 #include "testing/TestHost.h"
+#include "game/screens/GeneratedContent.h"
 
 namespace cupcake_screens {
 
@@ -52,13 +53,8 @@ inline eng::Point centre(const eng::Node* n) {
 class CupcakeScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-        const std::string dir = std::filesystem::absolute(env && *env ? env : DOVRIN_CONTENT_DIR).string();
-        if (!eng::FileUtils::fileExistsOnDisk(dir + "/res/dovrin_cupcake/8/plate.png"))
-            GTEST_SKIP() << "no generated content in " << dir;
-        eng::FileUtils::getInstance()->setResourceRoot(dir);
-        eng::FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-        eng::AudioRecording::install(false);
+        if (!screens_test::useGeneratedContent("res/dovrin_cupcake/8/plate.png"))
+            GTEST_SKIP() << "no generated content in " << screens_test::contentDir();
         ASSERT_TRUE(eng::HeadlessGL::ensure(640, 960)) << "no headless GL context";
         host.setScrollInertia(false);
         store()->setDovrincupcakeFood(record());

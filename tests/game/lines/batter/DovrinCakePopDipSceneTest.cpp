@@ -39,6 +39,7 @@
 #include "tools/BowlNode.h"
 #include "tools/ButterNode.h"
 #include "tools/MixSpoonNode.h"
+#include "game/screens/GeneratedContent.h"
 
 using namespace eng;
 
@@ -63,13 +64,8 @@ int countEffect(const std::string& path) {
 class DipSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-        const std::string dir = env && *env ? env : DOVRIN_CONTENT_DIR;
-        if (!FileUtils::fileExistsOnDisk(dir + "/res/cake_pop/step7_chocolate/pot.png"))
-            GTEST_SKIP() << "no generated content in " << dir;
-        FileUtils::getInstance()->setResourceRoot(dir);
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-        AudioRecording::install(false);
+        if (!screens_test::useGeneratedContent("res/cake_pop/step7_chocolate/pot.png"))
+            GTEST_SKIP() << "no generated content in " << screens_test::contentDir();
         host.setScrollInertia(false);
     }
 

@@ -39,6 +39,7 @@
 #include "tools/MixSpoonNode.h"
 #include "tools/OvenNode.h"
 #include "tools/TouchRotateComponent.h"
+#include "game/screens/GeneratedContent.h"
 
 using namespace eng;
 
@@ -77,13 +78,8 @@ std::string stepLine(const std::string& name) { return "======step name " + name
 class CakePopMakeSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-        const std::string dir = env && *env ? env : DOVRIN_CONTENT_DIR;
-        if (!FileUtils::fileExistsOnDisk(dir + "/res/cake_pop/step2_coloring/cup1_1.png"))
-            GTEST_SKIP() << "no generated content in " << dir;
-        FileUtils::getInstance()->setResourceRoot(dir);
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-        AudioRecording::install(false);
+        if (!screens_test::useGeneratedContent("res/cake_pop/step2_coloring/cup1_1.png"))
+            GTEST_SKIP() << "no generated content in " << screens_test::contentDir();
         host.setScrollInertia(false);
         Scene* scene = Make::scene();
         layer = dynamic_cast<Make*>(scene->getChildren().at(0));

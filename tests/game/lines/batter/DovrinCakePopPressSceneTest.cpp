@@ -29,6 +29,7 @@
 #include "testing/Pixels.h"
 #include "testing/TestHost.h"
 #include "tools/BowlNode.h"
+#include "game/screens/GeneratedContent.h"
 
 using namespace eng;
 
@@ -84,13 +85,8 @@ Point worldCentre(const Node* node) {
 class PressSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-        const std::string dir = env && *env ? env : DOVRIN_CONTENT_DIR;
-        if (!FileUtils::fileExistsOnDisk(dir + "/res/cake_pop/step4_push/plate1.png"))
-            GTEST_SKIP() << "no generated content in " << dir;
-        FileUtils::getInstance()->setResourceRoot(dir);
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-        AudioRecording::install(false);
+        if (!screens_test::useGeneratedContent("res/cake_pop/step4_push/plate1.png"))
+            GTEST_SKIP() << "no generated content in " << screens_test::contentDir();
         auto record = data()->getDovrincakepopFood();
         record.colors = kColors;
         data()->setDovrincakepopFood(record);

@@ -32,6 +32,7 @@
 #include "testing/AudioRecording.h"
 #include "testing/Pixels.h"
 #include "testing/TestHost.h"
+#include "game/screens/GeneratedContent.h"
 
 using namespace eng;
 
@@ -47,13 +48,9 @@ bool endsWith(const std::string& s, const std::string& tail) {
 class CakepopShareSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-        const std::string dir = env && *env ? env : DOVRIN_CONTENT_DIR;
-        if (!FileUtils::fileExistsOnDisk(dir + "/ui/tap/eatagain.png")) GTEST_SKIP() << "no generated content in " << dir;
+        if (!screens_test::useGeneratedContent("ui/tap/eatagain.png"))
+            GTEST_SKIP() << "no generated content in " << screens_test::contentDir();
         ASSERT_TRUE(HeadlessGL::ensure(640, 960)) << "no headless GL context";
-        FileUtils::getInstance()->setResourceRoot(dir);
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-        AudioRecording::install(false);
         host.setScrollInertia(false);
         std::remove(savedPath().c_str());
     }

@@ -35,6 +35,7 @@
 #include "tools/BowlNode.h"
 #include "tools/OvenNode.h"
 #include "tools/TouchRotateComponent.h"
+#include "game/screens/GeneratedContent.h"
 
 namespace eng {
 namespace {
@@ -52,13 +53,8 @@ ESDataManager* store() { return SingleTon<ESDataManager>::getInstance(); }
 class CupcakeBakeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-        const std::string dir = std::filesystem::absolute(env && *env ? env : DOVRIN_CONTENT_DIR).string();
-        if (!FileUtils::fileExistsOnDisk(dir + "/res/dovrin_cupcake/7/ovenware_s/ovenware_s.png"))
-            GTEST_SKIP() << "no generated content in " << dir;
-        FileUtils::getInstance()->setResourceRoot(dir);
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-        AudioRecording::install(false);
+        if (!screens_test::useGeneratedContent("res/dovrin_cupcake/7/ovenware_s/ovenware_s.png"))
+            GTEST_SKIP() << "no generated content in " << screens_test::contentDir();
     }
 
     // The record as the piping screen leaves it, then the baking screen on the stage.

@@ -35,6 +35,7 @@
 #include "tools/BowlNode.h"
 #include "tools/MixSpoonNode.h"
 #include "tools/ScoopSpoon.h"
+#include "game/screens/GeneratedContent.h"
 
 using namespace eng;
 
@@ -45,13 +46,8 @@ using Scene_ = DovrinCupcakeChooseColorScene;
 class CupcakeColorSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-        const std::string dir = env && *env ? env : DOVRIN_CONTENT_DIR;
-        if (!FileUtils::fileExistsOnDisk(dir + "/res/dovrin_cupcake/4/cupboard/cupboard.png"))
-            GTEST_SKIP() << "no generated content in " << dir;
-        FileUtils::getInstance()->setResourceRoot(dir);
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-        AudioRecording::install(false);
+        if (!screens_test::useGeneratedContent("res/dovrin_cupcake/4/cupboard/cupboard.png"))
+            GTEST_SKIP() << "no generated content in " << screens_test::contentDir();
     }
 
     void open() {

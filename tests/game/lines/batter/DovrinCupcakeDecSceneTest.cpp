@@ -36,6 +36,7 @@
 #include "testing/TestHost.h"
 #include "tools/BowlNode.h"
 #include "tools/MakeNodeManager.h"
+#include "game/screens/GeneratedContent.h"
 
 namespace eng {
 namespace {
@@ -72,13 +73,8 @@ int praises() {
 class CupcakeDecTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-        const std::string dir = std::filesystem::absolute(env && *env ? env : DOVRIN_CONTENT_DIR).string();
-        if (!FileUtils::fileExistsOnDisk(dir + "/res/dovrin_cupcake/8/cream_topping/1.png"))
-            GTEST_SKIP() << "no generated content in " << dir;
-        FileUtils::getInstance()->setResourceRoot(dir);
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-        AudioRecording::install(false);
+        if (!screens_test::useGeneratedContent("res/dovrin_cupcake/8/cream_topping/1.png"))
+            GTEST_SKIP() << "no generated content in " << screens_test::contentDir();
         host.setScrollInertia(false);
         // The painted share is measured on the canvas's real pixels.
         ASSERT_TRUE(HeadlessGL::ensure(640, 960)) << "no headless GL context";

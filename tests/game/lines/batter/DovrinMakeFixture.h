@@ -30,19 +30,15 @@
 #include "tools/MixSpoonNode.h"
 #include "tools/SaltNode.h"
 #include "tools/ScoopSpoon.h"
+#include "game/screens/GeneratedContent.h"
 
 namespace eng {
 
 class DovrinMakeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-        const std::string dir = std::filesystem::absolute(env && *env ? env : DOVRIN_CONTENT_DIR).string();
-        if (!FileUtils::fileExistsOnDisk(dir + "/res/cake_pop/step1_make/bowl.png"))
-            GTEST_SKIP() << "no generated content in " << dir;
-        FileUtils::getInstance()->setResourceRoot(dir);
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-        AudioRecording::install(false);
+        if (!screens_test::useGeneratedContent("res/cake_pop/step1_make/bowl.png"))
+            GTEST_SKIP() << "no generated content in " << screens_test::contentDir();
     }
 
     // Puts the batter screen on the stage for the food and lets the bowl and the first tools arrive.

@@ -19,6 +19,7 @@
 #include "engine/render/Texture.h"
 #include "testing/AudioRecording.h"
 #include "testing/TestHost.h"
+#include "game/screens/GeneratedContent.h"
 
 namespace eng {
 
@@ -29,12 +30,8 @@ protected:
     virtual const char* probePicture() const = 0;
 
     void SetUp() override {
-        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-        const std::string dir = std::filesystem::absolute(env && *env ? env : DOVRIN_CONTENT_DIR).string();
-        if (!FileUtils::fileExistsOnDisk(dir + "/" + probePicture())) GTEST_SKIP() << "no generated content in " << dir;
-        FileUtils::getInstance()->setResourceRoot(dir);
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-        AudioRecording::install(false);
+        if (!screens_test::useGeneratedContent(probePicture()))
+            GTEST_SKIP() << "no generated content in " << screens_test::contentDir();
         host.setScrollInertia(false);
     }
 

@@ -17,20 +17,16 @@
 #include "testing/AudioRecording.h"
 #include "testing/Pixels.h"
 #include "testing/TestHost.h"
+#include "game/screens/GeneratedContent.h"
 
 namespace eng {
 
 class SlushyScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-        const std::string dir = env && *env ? env : DOVRIN_CONTENT_DIR;
-        if (!FileUtils::fileExistsOnDisk(dir + "/res/dovrin_slushy/cup/cup1_2.png"))
-            GTEST_SKIP() << "no generated content in " << dir;
+        if (!screens_test::useGeneratedContent("res/dovrin_slushy/cup/cup1_2.png"))
+            GTEST_SKIP() << "no generated content in " << screens_test::contentDir();
         ASSERT_TRUE(HeadlessGL::ensure(640, 960)) << "no headless GL context";
-        FileUtils::getInstance()->setResourceRoot(dir);
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-        AudioRecording::install(false);
         host.setScrollInertia(false);
     }
 

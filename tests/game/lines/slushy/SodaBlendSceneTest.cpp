@@ -38,6 +38,7 @@
 #include "testing/TestHost.h"
 #include "tools/BowlNode.h"
 #include "tools/LiquidNode.h"
+#include "game/screens/GeneratedContent.h"
 
 using namespace eng;
 using ::testing::EndsWith;
@@ -64,13 +65,8 @@ Point worldOf(const Node* n) { return n->getParent()->convertToWorldSpace(n->get
 class BlendSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-        const std::string dir = env && *env ? env : DOVRIN_CONTENT_DIR;
-        if (!FileUtils::fileExistsOnDisk(dir + "/res/dovrin_slushy/blender/blender1/blender1_down.png"))
-            GTEST_SKIP() << "no generated content in " << dir;
-        FileUtils::getInstance()->setResourceRoot(dir);
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-        AudioRecording::install(false);
+        if (!screens_test::useGeneratedContent("res/dovrin_slushy/blender/blender1/blender1_down.png"))
+            GTEST_SKIP() << "no generated content in " << screens_test::contentDir();
         host.setScrollInertia(false);
     }
 

@@ -32,6 +32,7 @@
 #include "testing/AudioRecording.h"
 #include "testing/Pixels.h"
 #include "testing/TestHost.h"
+#include "game/screens/GeneratedContent.h"
 
 using namespace eng;
 
@@ -65,13 +66,8 @@ Point design(float x, float y) { return CMVisibleRect::getPosition(x, y, kBorder
 class MakeIceSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("DOVRIN_CONTENT_DIR");
-        const std::string dir = env && *env ? env : DOVRIN_CONTENT_DIR;
-        if (!FileUtils::fileExistsOnDisk(dir + "/res/dovrin_slushy/ice/kettle1.png"))
-            GTEST_SKIP() << "no generated content in " << dir;
-        FileUtils::getInstance()->setResourceRoot(dir);
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchPaths());
-        AudioRecording::install(false);
+        if (!screens_test::useGeneratedContent("res/dovrin_slushy/ice/kettle1.png"))
+            GTEST_SKIP() << "no generated content in " << screens_test::contentDir();
         host.setScrollInertia(false);
     }
 
