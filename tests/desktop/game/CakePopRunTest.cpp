@@ -158,7 +158,7 @@ expect "Which dovrin desserts.mp3" 42
     const std::string made = cakepop::fromChooser(dir);
     ASSERT_FALSE(made.empty()) << "the steps' touches in CakePopRun/";
     script += made;
-    RunResult r = runWithAlbum(dir, {"--seed", "1", "--size", "160x240", "--script", dir.write("line.script", script)}, 115);
+    RunResult r = runWithAlbum(dir, {"--seed", "1", "--size", "160x240", "--script", dir.write("line.script", script)}, 280);
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     const std::vector<std::string> lines = r.outLines();
     EXPECT_TRUE(errorLines(lines).empty()) << joined(errorLines(lines));

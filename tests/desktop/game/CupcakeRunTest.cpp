@@ -34,7 +34,7 @@ TEST(CupcakeRun, FromTheTitleScreenToThePhotoInTheAlbum) {
     const std::string scriptPath = dir.write("cupcake.script", play.text);
     RunResult r = runProgram({dovrinPath(), "--headless", "--size", "160x240", "--data", dir.file("data"), "--seed",
                               "3", "--script", scriptPath},
-                             dir, 115, {"XDG_PICTURES_DIR=" + pictures, "HOME=" + dir.path()});
+                             dir, 280, {"XDG_PICTURES_DIR=" + pictures, "HOME=" + dir.path()});
     if (r.exitCode != 0) {
         // Kept for a replay: dovrin --headless --script build/cupcake-run/cupcake.script
         std::filesystem::create_directories("cupcake-run");

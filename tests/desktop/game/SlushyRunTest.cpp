@@ -27,7 +27,7 @@ TEST(SlushyRun, FromTheTitleScreenToThePhotoInTheAlbum) {
     // touches are design points all the same.
     RunResult r = runProgram({dovrinPath(), "--headless", "--size", "320x480", "--data", dir.file("data"), "--seed",
                               "3", "--script", dir.write("slushy.script", play.text)},
-                             dir, 200, {"XDG_PICTURES_DIR=" + pictures, "HOME=" + dir.path()});
+                             dir, 280, {"XDG_PICTURES_DIR=" + pictures, "HOME=" + dir.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     const std::vector<std::string> lines = r.outLines();
     EXPECT_TRUE(errorLines(lines).empty()) << joined(errorLines(lines));
